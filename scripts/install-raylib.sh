@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Provides raylib 6+ to CMake: the distribution's -dev package when it is new enough,
+# otherwise the distribution's source package built with the X11-only RGFW backend into .deps/raylib.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+prefix="$here/.deps/raylib"
+say() { printf '[raylib] %s\n' "$*"; }
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+
+if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ]; then
+  say "already built in .deps/raylib"; exit 0
+fi
+
+# A distribution package of version 6 or later needs no build at all.
+ver=$(apt-cache policy libraylib-dev 2>/dev/null | awk '/Candidate:/ {print $2}')
+if [ -n "$ver" ] && [ "$ver" != "(none)" ] && dpkg --compare-versions "$ver" ge 6; then
+  if ! dpkg-query -W -f='${Status}' libraylib-dev 2>/dev/null | grep -q 'install ok installed'; then
+    say "installing libraylib-dev $ver"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq libraylib-dev >/dev/null
+  fi
+  say "using the distribution's libraylib-dev $ver"; exit 0
+fi
+
+# Otherwise fetch the source package from the development suite through a private apt state,
+# leaving the system's own apt configuration untouched.
+uri=$(grep -hE '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | grep -v security | head -n1 || true)
+if [ -z "$uri" ]; then
+  uri=$(grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
+        | awk '{for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) {print $i; exit}}' | grep -v security | head -n1 || true)
+fi
+[ -n "$uri" ] || { echo "[raylib] no apt source found to derive the source package location" >&2; exit 1; }
+
+work="$here/.deps/raylib-src"
+rm -rf "$work"; mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/src"
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri sid main" > "$work/sources.list"
+opts=(-o Dir::Etc::sourcelist="$work/sources.list" -o Dir::Etc::sourceparts=/dev/null
+      -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache")
+say "fetching the raylib source package (suite sid)"
+apt-get "${opts[@]}" update -qq
+(cd "$work/src" && apt-get "${opts[@]}" source -qq --download-only raylib >/dev/null && dpkg-source -x --skip-patches ./*.dsc srctree >/dev/null)
+
+say "building raylib (RGFW backend, static)"
+cmake -S "$work/src/srctree" -B "$work/build" -DPLATFORM=RGFW -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+cmake --build "$work/build" -j"$(nproc)" >/dev/null
+cmake --install "$work/build" >/dev/null
+rm -rf "$work"
+say "installed into .deps/raylib"

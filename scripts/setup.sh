@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building, playing and testing need, skipping whatever is already there.
+# Usage: scripts/setup.sh [play|test]   (test adds the test and benchmark tools)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mode=${1:-test}
+
+say() { printf '[setup] %s\n' "$*"; }
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+
+play_pkgs=(build-essential cmake pkg-config libx11-dev libxrandr-dev libxi-dev libxcursor-dev
+           libxinerama-dev libgl-dev libpulse0 dpkg-dev)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils
+           pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core)
+
+pkgs=("${play_pkgs[@]}")
+[ "$mode" = test ] && pkgs+=("${test_pkgs[@]}")
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  say "installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+else
+  say "system packages already installed"
+fi
+
+bash "$here/scripts/install-raylib.sh"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "raylib.h"
+
+// A recording stand-in for the raylib functions the game calls. Tests script the keyboard
+// and the close request, then read back every call in order.
+namespace fake_raylib {
+
+struct Call {
+  std::string name;
+  std::vector<double> args;  // numbers in argument order (rectangles and vectors flattened)
+  std::string text;          // DrawText's text, file names, window title
+  Color color{0, 0, 0, 0};   // the call's colour, when it has one
+};
+
+struct State {
+  std::vector<Call> calls;
+  std::set<int> keysDown;     // IsKeyDown answers true for these
+  std::set<int> keysPressed;  // IsKeyPressed answers true for these
+  bool shouldClose = false;   // WindowShouldClose's answer
+  int nextTextureId = 1;
+};
+
+State& state();
+void reset();
+
+// The calls with this name, in order.
+std::vector<Call> callsNamed(const std::string& name);
+
+}  // namespace fake_raylib
