@@ -1,0 +1,128 @@
+#include "game/game.h"
+
+#include <cmath>
+
+#include "core/random.h"
+
+namespace {
+
+constexpr Color kGridLine{64, 64, 64, 255};
+constexpr Color kBorderFill{128, 128, 128, 255};
+
+std::int32_t drawTemplateIndex() {
+  return static_cast<std::int32_t>(std::floor(randomUniform() * kTemplateCount));
+}
+
+void takeTemplate(const Game& game, Shape& piece, std::int32_t index) {
+  copyShape(piece, game.templates[index]);
+  piece.templateIndex = index;
+}
+
+bool rowIsFull(const Game& game, std::int32_t r) {
+  std::int32_t blocks = 0;
+  for (std::int32_t c = 0; c <= game.lastColumn; ++c)
+    if (holdsBlock(cellAt(game.playfield, c, r))) ++blocks;
+  return blocks == game.lastColumn - 1;
+}
+
+}  // namespace
+
+void initGame(Game& game, std::int32_t width, std::int32_t height) {
+  game.windowWidth = width;
+  game.windowHeight = height;
+  init(game.particleSystem, 5000);
+  SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT);
+  InitWindow(game.windowWidth, game.windowHeight, "ZORP!");
+  game.renderTarget = LoadRenderTexture(game.targetWidth, game.targetHeight);
+  SetTextureFilter(game.renderTarget.texture, TEXTURE_FILTER_POINT);
+  game.smokeTexture = LoadTexture("res/gfx/prt/smoke1.png");
+  SetTextureFilter(game.smokeTexture, TEXTURE_FILTER_POINT);
+  game.font = LoadFontEx("res/fnt/moon_of_jupiter.ttf", 12, nullptr, 250);
+  SetTextureFilter(game.font.texture, TEXTURE_FILTER_POINT);
+  SetWindowMinSize(320, 240);
+  SetTargetFPS(60);
+  resizePlayfield(game.playfield, game.lastColumn, game.lastRow);
+  fillTemplates(game.templates);
+  game.soundIds.assign(6, 0);
+}
+
+void closeGame(Game& game) {
+  UnloadRenderTexture(game.renderTarget);
+  UnloadTexture(game.smokeTexture);
+  unloadAll(game.soundManager);
+  CloseWindow();
+}
+
+void resetPlayfield(Game& game) {
+  Playfield& pf = game.playfield;
+  for (std::int32_t c = 0; c <= pf.lastColumn; ++c)
+    for (std::int32_t r = 0; r <= pf.lastRow; ++r) {
+      Cell& cell = cellAt(pf, c, r);
+      cell.occupancy = Empty;
+      cell.outline = kGridLine;
+      if (c == 0 || c == game.lastColumn || r == game.lastRow) {
+        cell.occupancy = Border;
+        cell.fill = kBorderFill;
+      }
+    }
+}
+
+std::int32_t spawnPiece(Game& game, bool first) {
+  if (first) {
+    takeTemplate(game, game.currentPiece, drawTemplateIndex());
+  } else {
+    copyShape(game.currentPiece, game.nextPiece);
+  }
+  const std::int32_t next = drawTemplateIndex();
+  takeTemplate(game, game.nextPiece, next);
+  return next;
+}
+
+void lockPiece(Game& game, std::int32_t column, std::int32_t row) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      const Cell& square = game.currentPiece.cells[c][r];
+      // Squares outside the grid are never written: the grid has nowhere to keep them.
+      if (square.occupancy == Block && insidePlayfield(game.playfield, column + c, row + r))
+        cellAt(game.playfield, column + c, row + r) = square;
+    }
+}
+
+std::int32_t findFullRows(Game& game) {
+  std::int32_t found = 0;
+  for (std::int32_t r = 0; r <= game.lastRow; ++r) {
+    if (!rowIsFull(game, r)) continue;
+    // Only four rows fit the list; the full count still tells the caller about the rest.
+    if (found < 4) game.fullRows[found] = r;
+    ++found;
+  }
+  return found;
+}
+
+std::int32_t removeFullRows(Game& game) {
+  std::int32_t removed = 0;
+  for (std::int32_t r = 0; r <= game.lastRow; ++r) {
+    if (!rowIsFull(game, r)) continue;
+    for (std::int32_t k = r; k >= 1; --k)
+      for (std::int32_t c = 0; c <= game.lastColumn; ++c)
+        cellAt(game.playfield, c, k) = cellAt(game.playfield, c, k - 1);
+    ++removed;
+  }
+  return removed;
+}
+
+bool shapeCollides(const Game& game, const Shape& shape, std::int32_t column, std::int32_t row) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (shape.cells[c][r].occupancy == Block && occupiedAt(game.playfield, column + c, row + r))
+        return true;
+  return false;
+}
+
+bool canMoveLeft(const Game& game) {
+  return !shapeCollides(game, game.currentPiece, game.pieceX - 1, game.pieceY);
+}
+
+bool canMoveRight(const Game& game) {
+  return !shapeCollides(game, game.currentPiece, game.pieceX + 1, game.pieceY);
+}

@@ -1,0 +1,172 @@
+#include "game/game_loop.h"
+
+#include "audio/fbsound.h"
+#include "core/clock.h"
+#include "game/frame_drawing.h"
+
+namespace {
+
+constexpr double kFlashSeconds = 1.0;
+constexpr double kSparkSeconds = 2.0;
+constexpr double kLevelStep = -0.05;
+
+// Points by number of rows cleared at once, and the rows counted toward the level.
+constexpr std::int32_t kRowPoints[5] = {0, 100, 200, 400, 1600};
+
+void cue(Game& game, SoundCue which) {
+  const std::int32_t source = game.soundIds[static_cast<std::size_t>(which)];
+  setSourcePosition(game.soundManager, source, Vec2(0.0, 0.0));
+  playSource(game.soundManager, source, 1);
+}
+
+void placeNewPiece(Game& game) { game.pieceX = game.lastColumn / 2; }
+
+void handleInput(Game& game, LoopTiming& timing) {
+  timing.dropTimer += timing.frameTime;
+  if (timing.dropTimer > timing.dropInterval) {
+    game.pieceY += 1;
+    timing.dropTimer = 0.0;
+  }
+
+  // Left and right share one repeat timer, so with both held only left moves.
+  if (IsKeyDown(KEY_LEFT) && timing.lastTime > timing.nextMoveTime) {
+    timing.nextMoveTime = timing.lastTime + timing.moveRepeat;
+    if (canMoveLeft(game)) {
+      game.pieceX -= 1;
+      cue(game, CueMove);
+    }
+  }
+  if (IsKeyDown(KEY_RIGHT) && timing.lastTime > timing.nextMoveTime) {
+    timing.nextMoveTime = timing.lastTime + timing.moveRepeat;
+    if (canMoveRight(game)) {
+      game.pieceX += 1;
+      cue(game, CueMove);
+    }
+  }
+
+  if (IsKeyPressed(KEY_UP)) {
+    Shape turned;
+    copyShape(turned, game.currentPiece);
+    rotateShape(turned);
+    if (!shapeCollides(game, turned, game.pieceX, game.pieceY)) {
+      rotateShape(game.currentPiece);
+      cue(game, CueFlip);
+    }
+  }
+
+  if (IsKeyDown(KEY_DOWN)) timing.dropTimer = timing.dropInterval;
+}
+
+void restartGame(Game& game, LoopTiming& timing) {
+  resetPlayfield(game);
+  spawnPiece(game, true);
+  placeNewPiece(game);
+  game.score = 0;
+  timing.dropInterval = kStartDropInterval;
+  game.level = 0;
+}
+
+void searchFullRows(Game& game, LoopTiming& timing) {
+  const std::int32_t n = findFullRows(game);
+  game.fullRowCount = n;
+  if (n >= 1 && n <= 4) {
+    cue(game, n == 4 ? CueFull : CueLine);
+    game.state = Flashing;
+    game.flashUntil = timing.lastTime + kFlashSeconds;
+    return;
+  }
+  // No row, or more rows than one clear can hold: a lock at the top loses the game.
+  if (game.prevPieceY <= 0) restartGame(game, timing);
+  game.state = Falling;
+  game.flashUntil = 0.0;
+  game.fullRowCount = 0;
+}
+
+void finishFlashing(Game& game, LoopTiming& timing) {
+  const std::int32_t n = game.fullRowCount;
+  if (n >= 1 && n <= 4) {
+    game.score += kRowPoints[n];
+    game.lines += n;
+  }
+  if (game.lines >= 10) {
+    game.lines = 0;
+    game.level += 1;
+    timing.dropInterval += kLevelStep;
+    if (timing.dropInterval < 0.0) timing.dropInterval = 0.0;
+  }
+  const std::int32_t listed = n < 4 ? n : 4;
+  for (std::int32_t k = 0; k < listed; ++k)
+    for (std::int32_t c = 1; c <= game.lastColumn - 1; ++c) {
+      const Vec2 centre(c * 20 + game.originX + 10, game.fullRows[k] * 20 + game.originY + 10);
+      emitBurst(game.particleSystem, centre, 3.0, 20, game.smokeTexture,
+                timing.lastTime + kSparkSeconds);
+    }
+  cue(game, CueCrash);
+  removeFullRows(game);
+  game.state = Falling;
+  game.fullRowCount = 0;
+  game.flashUntil = 0.0;
+}
+
+}  // namespace
+
+bool pieceHasLanded(const Game& game) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (game.currentPiece.cells[c][r].occupancy == Block && game.pieceY + r >= 2 &&
+          occupiedAt(game.playfield, game.pieceX + c, game.pieceY + r))
+        return true;
+  return false;
+}
+
+void startGame(Game& game, LoopTiming& timing) {
+  timing = LoopTiming{};
+  initGame(game, 1280, 720);
+  resetPlayfield(game);
+  spawnPiece(game, true);
+  placeNewPiece(game);
+
+  SoundManager& sm = game.soundManager;
+  loadWave(sm, "res/sfx/snd/flip.wav");
+  loadWave(sm, "res/sfx/snd/move.wav");
+  loadWave(sm, "res/sfx/snd/set.wav");
+  loadWave(sm, "res/sfx/snd/line.wav");
+  loadWave(sm, "res/sfx/snd/full.wav");
+  loadWave(sm, "res/sfx/snd/crash.wav");
+  const char* names[6] = {"Flip", "Move", "Set", "Line", "Full", "Crash"};
+  for (std::int32_t i = 0; i < 6; ++i)
+    game.soundIds[static_cast<std::size_t>(i)] = addSource(sm, i, 1, names[i]);
+  loadMusic(sm, "res/sfx/mus/Glass Room.mp3");
+  FBS_SET_MASTERVOLUME(1.0f);
+  setListenerPosition(sm, Vec2(0.0, 0.0));
+}
+
+void runFrame(Game& game, LoopTiming& timing) {
+  game.prevPieceY = game.pieceY;
+  timing.frameTime = clockSeconds() - timing.lastTime;
+  timing.lastTime = clockSeconds();
+
+  if (IsKeyPressed(KEY_P)) game.paused = !game.paused;
+
+  if (game.state == Falling && !game.paused) handleInput(game, timing);
+
+  if (pieceHasLanded(game)) {
+    lockPiece(game, game.pieceX, game.prevPieceY);
+    cue(game, CueSet);
+    game.pieceY = 0;
+    placeNewPiece(game);
+    spawnPiece(game, false);
+    game.state = Landed;
+  }
+
+  if (game.state == Landed) {
+    searchFullRows(game, timing);
+  } else if (game.state == Flashing && clockSeconds() >= game.flashUntil) {
+    finishFlashing(game, timing);
+  }
+
+  drawFrame(game, timing.lastTime);
+  update(game.soundManager);
+  update(game.particleSystem, timing.frameTime);
+  sleepMilliseconds(3);
+}

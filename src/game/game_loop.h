@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/game.h"
+
+// The loop's own timing, in seconds.
+struct LoopTiming {
+  double lastTime = 0.0;      // clock reading at the start of the current frame
+  double frameTime = 0.0;     // seconds since the previous frame
+  double dropTimer = 0.0;     // time gathered toward the next gravity step
+  double dropInterval = 1.5;  // seconds per gravity step; shrinks with the level
+  double nextMoveTime = 0.0;  // clock time after which the next sideways move may happen
+  double moveRepeat = 0.04;   // spacing of sideways moves while an arrow key is held
+};
+
+constexpr double kStartDropInterval = 1.5;
+
+// Opens the window, prepares the first game and loads the sounds.
+void startGame(Game& game, LoopTiming& timing);
+
+// One whole frame: input, rules, drawing, sound and particle updates, and the short sleep.
+void runFrame(Game& game, LoopTiming& timing);
+
+// Whether some Block square of the falling piece lies on an occupied square in row 2 or below.
+bool pieceHasLanded(const Game& game);

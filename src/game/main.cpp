@@ -1,0 +1,41 @@
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "game/display_check.h"
+#include "game/game.h"
+#include "game/game_loop.h"
+#include "raylib.h"
+
+namespace {
+
+// Standard output carries only the game's own lines; raylib's log goes to standard error.
+void logToStderr(int /*level*/, const char* format, va_list args) {
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+int main() {
+  SetTraceLogCallback(logToStderr);
+  std::string reason;
+  if (!displayAvailable(reason)) {
+    std::fprintf(stderr, "ZORP! needs a graphical display to run: %s.\n", reason.c_str());
+    return 1;
+  }
+
+  seedRandom(seedFromClockReading(clockSeconds()));
+  auto game = std::make_unique<Game>();
+  LoopTiming timing;
+  startGame(*game, timing);
+  do {
+    runFrame(*game, timing);
+  } while (!WindowShouldClose());
+  closeGame(*game);
+  game.reset();
+  return 0;
+}
