@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: unit tests, the same tests
+# under AddressSanitizer + UndefinedBehaviorSanitizer, and the end-to-end tests, which start
+# their own private Xvfb and PulseAudio servers.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+jobs=$(nproc)
+
+bash scripts/setup.sh test
+
+echo "[test] building (warnings as errors)"
+cmake -S . -B build/default -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/default -j"$jobs"
+
+echo "[test] building with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZORP_SANITIZE=ON >/dev/null
+cmake --build build/asan -j"$jobs"
+
+echo "[test] unit tests"
+ctest --test-dir build/default -LE e2e -j"$jobs" --output-on-failure
+
+echo "[test] unit tests under the sanitizers"
+ctest --test-dir build/asan -LE e2e -j"$jobs" --output-on-failure
+
+echo "[test] end-to-end tests (Xvfb, PulseAudio null sink)"
+ctest --test-dir build/default -L e2e --output-on-failure
