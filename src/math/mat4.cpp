@@ -1,0 +1,282 @@
+#include "math/mat4.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "core/number_text.h"
+
+namespace {
+
+// 3.1415926 / 180: the library's degrees use this truncated pi on purpose.
+constexpr double degreeFactor = 0.017453292222222222;
+
+Mat4 identity() {
+  Mat4 r(0.0);
+  r.setIdentity();
+  return r;
+}
+
+}  // namespace
+
+Mat4::Mat4(double s) { m.fill(s); }
+
+Mat4::Mat4(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d)
+    : m{a.x, a.y, a.z, 0.0, b.x, b.y, b.z, 0.0, c.x, c.y, c.z, 0.0, d.x, d.y, d.z, 1.0} {}
+
+void Mat4::setIdentity() {
+  m.fill(0.0);
+  m[0] = m[5] = m[10] = m[15] = 1.0;
+}
+
+void Mat4::setColumn(std::int32_t j, const Vec3& a) {
+  assert(j >= 0 && j < 4);
+  m[4 * j] = a.x;
+  m[4 * j + 1] = a.y;
+  m[4 * j + 2] = a.z;
+}
+
+void Mat4::setColumn(std::int32_t j, const Vec4& q) {
+  assert(j >= 0 && j < 4);
+  m[4 * j] = q.x;
+  m[4 * j + 1] = q.y;
+  m[4 * j + 2] = q.z;
+  m[4 * j + 3] = q.w;
+}
+
+Vec4 Mat4::column(std::int32_t j) const {
+  assert(j >= 0 && j < 4);
+  return {m[4 * j], m[4 * j + 1], m[4 * j + 2], m[4 * j + 3]};
+}
+
+Mat4& operator*=(Mat4& a, const Mat4& b) {
+  // A separate buffer: b may be a itself.
+  std::array<double, 16> r;
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      r[4 * j + i] = a.m[i] * b.m[4 * j] + a.m[4 + i] * b.m[4 * j + 1] +
+                     a.m[8 + i] * b.m[4 * j + 2] + a.m[12 + i] * b.m[4 * j + 3];
+    }
+  }
+  a.m = r;
+  return a;
+}
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+  Mat4 r = a;
+  r *= b;
+  return r;
+}
+
+Vec2 operator*(const Vec2& p, const Mat4& m) {
+  const auto& e = m.m;
+  return {e[0] * p.x + e[4] * p.y + e[12], e[1] * p.x + e[5] * p.y + e[13]};
+}
+
+Vec4 operator*(const Vec3& p, const Mat4& m) {
+  const auto& e = m.m;
+  return {e[0] * p.x + e[4] * p.y + e[8] * p.z + e[12],
+          e[1] * p.x + e[5] * p.y + e[9] * p.z + e[13],
+          e[2] * p.x + e[6] * p.y + e[10] * p.z + e[14],
+          e[3] * p.x + e[7] * p.y + e[11] * p.z + e[15]};
+}
+
+Vec4 operator*(const Vec4& p, const Mat4& m) { return Vec3(p.x, p.y, p.z) * m; }
+
+Vec3& operator*=(Vec3& p, const Mat4& m) {
+  p = static_cast<Vec3>(p * m);
+  return p;
+}
+
+Vec4& operator*=(Vec4& p, const Mat4& m) {
+  p = p * m;
+  return p;
+}
+
+void Mat4::translate(const Vec2& v) { translate(v.x, v.y, 0.0); }
+void Mat4::translate(const Vec3& v) { translate(v.x, v.y, v.z); }
+
+void Mat4::translate(double x, double y, double z) {
+  Mat4 t = identity();
+  t.m[12] = x;
+  t.m[13] = y;
+  t.m[14] = z;
+  *this *= t;
+}
+
+void Mat4::translate(std::int32_t x, std::int32_t y, std::int32_t z) {
+  translate(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
+}
+
+void Mat4::scale(double s) { scale(s, s, s); }
+
+void Mat4::scale(double sx, double sy, double sz) {
+  Mat4 t = identity();
+  t.m[0] = sx;
+  t.m[5] = sy;
+  t.m[10] = sz;
+  *this *= t;
+}
+
+void Mat4::rotateEuler(double ax, double ay, double az) {
+  if (ax != 0.0) {
+    const double theta = ax * degreeFactor;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    Mat4 r = identity();
+    r.m[5] = c;
+    r.m[6] = s;
+    r.m[9] = -s;
+    r.m[10] = c;
+    *this *= r;
+  }
+  if (ay != 0.0) {
+    const double theta = ay * degreeFactor;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    Mat4 r = identity();
+    r.m[0] = c;
+    r.m[2] = -s;
+    r.m[8] = s;
+    r.m[10] = c;
+    *this *= r;
+  }
+  if (az != 0.0) {
+    const double theta = az * degreeFactor;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    Mat4 r = identity();
+    r.m[0] = c;
+    r.m[1] = s;
+    r.m[4] = -s;
+    r.m[5] = c;
+    *this *= r;
+  }
+}
+
+void Mat4::rotateEuler(std::int32_t ax, std::int32_t ay, std::int32_t az) {
+  rotateEuler(static_cast<double>(ax), static_cast<double>(ay), static_cast<double>(az));
+}
+
+void Mat4::rotateEuler(const Vec3& v) { rotateEuler(v.x, v.y, v.z); }
+
+void Mat4::setAxisRotation(Vec3& axis, double angleDegrees) {
+  axis.normalize();
+  const double theta = angleDegrees * degreeFactor;
+  const double c = std::cos(theta);
+  const double s = std::sin(theta);
+  const double t = 1.0 - c;
+  const double x = axis.x;
+  const double y = axis.y;
+  const double z = axis.z;
+  m[0] = c + t * (x * x);
+  m[5] = c + t * (y * y);
+  m[10] = c + t * (z * z);
+  m[4] = t * x * y + s * z;
+  m[1] = t * x * y - s * z;
+  m[8] = t * x * z - s * y;
+  m[2] = t * x * z + s * y;
+  m[9] = t * y * z + s * x;
+  m[6] = t * y * z - s * x;
+  m[15] = 1.0;
+}
+
+void Mat4::lookAtView(const Vec3& eye, const Vec3& target, const Vec3& up) {
+  const Vec3 f = normalized(eye - target);
+  Vec3 s = cross(f, up);
+  Vec3 u = cross(s, f);
+  s.normalize();
+  u.normalize();
+  m = {-s.x, u.x, f.x, 0.0, -s.y, u.y, f.y, 0.0, -s.z, u.z, f.z, 0.0, 0.0, 0.0, 0.0, 1.0};
+  translate(-eye);
+}
+
+Mat4 lookAtModel(const Vec3& position, const Vec3& target) {
+  const Vec3 z = normalized(position - target);
+  // Looking straight up or down, (0, 1, 0) is parallel to z and cannot fix the roll.
+  const Vec3 up = std::fabs(z.y) > 0.9999 ? Vec3(0.0, 0.0, 1.0) : Vec3(0.0, 1.0, 0.0);
+  const Vec3 x = normalized(-cross(z, up));
+  const Vec3 y = normalized(-cross(x, z));
+  return Mat4(x, y, z, position);
+}
+
+Mat4 rigidInverse(const Mat4& m) {
+  const auto& e = m.m;
+  Mat4 r(0.0);
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) r.m[4 * j + i] = e[4 * i + j];
+  }
+  r.m[12] = -(e[0] * e[12] + e[1] * e[13] + e[2] * e[14]);
+  r.m[13] = -(e[4] * e[12] + e[5] * e[13] + e[6] * e[14]);
+  r.m[14] = -(e[8] * e[12] + e[9] * e[13] + e[10] * e[14]);
+  r.m[15] = 1.0;
+  return r;
+}
+
+Mat4 rotationPart(const Mat4& m) {
+  Mat4 r = m;
+  r.m[12] = r.m[13] = r.m[14] = 0.0;
+  return r;
+}
+
+Mat4 shadowMatrix(const Vec4& light, const Vec4& plane) {
+  const double d = dot(light, plane);
+  const double l[4] = {light.x, light.y, light.z, light.w};
+  const double p[4] = {plane.x, plane.y, plane.z, plane.w};
+  Mat4 r(0.0);
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) r.m[4 * j + i] = (i == j ? d : 0.0) - l[i] * p[j];
+  }
+  return r;
+}
+
+Mat4 perspectiveInfinite(double a, double aspect, double zNear) {
+  const double f = 1.0 / std::tan(a);
+  Mat4 r(0.0);
+  r.m[0] = f / aspect;
+  r.m[5] = f;
+  r.m[10] = -1.0;
+  r.m[11] = -1.0;
+  r.m[14] = -2.0 * zNear;
+  return r;
+}
+
+Mat4 perspective(double fovyDegrees, double aspect, double zNear, double zFar) {
+  // This builder alone uses the full-precision pi.
+  constexpr double pi = 3.141592653589793;
+  const double top = zNear * std::tan(pi * fovyDegrees / 360.0);
+  const double right = aspect * top;
+  const double left = -right;
+  const double bottom = -top;
+  Mat4 r(0.0);
+  r.m[0] = 2.0 * zNear / (right - left);
+  r.m[5] = 2.0 * zNear / (top - bottom);
+  r.m[8] = (right + left) / (right - left);
+  r.m[9] = (top + bottom) / (top - bottom);
+  r.m[10] = (-zNear - zFar) / (zFar - zNear);
+  r.m[11] = -1.0;
+  r.m[14] = -(2.0 * zNear) * zFar / (zFar - zNear);
+  return r;
+}
+
+double cotangent(double a) { return 1.0 / std::tan(a); }
+
+Mat4 basisFromDirection(const Vec3& d) {
+  // Duff et al., "Building an orthonormal basis, revisited" (2017): no branch on a helper axis
+  // and no division by zero, since sign + n.z never vanishes.
+  const Vec3 n = normalized(d);
+  const double sign = std::copysign(1.0, n.z);
+  const double a = -1.0 / (sign + n.z);
+  const double b = n.x * n.y * a;
+  const Vec3 u(1.0 + sign * n.x * n.x * a, sign * b, -sign * n.x);
+  const Vec3 v(b, sign + n.y * n.y * a, -n.y);
+  return Mat4(u, v, n, Vec3());
+}
+
+std::string toString(const Mat4& m) {
+  // numberText never yields blanks, so the lines need no trimming.
+  std::string text;
+  for (std::size_t k = 0; k < m.m.size(); ++k) {
+    text += "(" + std::to_string(k) + (k < 10 ? " ) " : ") ") + numberText(m.m[k]) + "\r\n";
+  }
+  return text;
+}
