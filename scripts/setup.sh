@@ -11,7 +11,7 @@ if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 play_pkgs=(build-essential cmake pkg-config libx11-dev libxrandr-dev libxi-dev libxcursor-dev
            libxinerama-dev libgl-dev libpulse0 dpkg-dev libgl1-mesa-dri libglx-mesa0)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils
-           pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core)
+           pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core python3)
 
 pkgs=("${play_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${test_pkgs[@]}")

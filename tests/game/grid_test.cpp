@@ -26,7 +26,9 @@ TEST_F(Grid, FreshGridHasWallsAndFloorOnly) {
       const bool border = c == 0 || c == 20 || r == 30;
       EXPECT_EQ(cell.occupancy, border ? Border : Empty) << c << "," << r;
       EXPECT_EQ(cell.outline.r, 64);
-      if (border) EXPECT_EQ(cell.fill.r, 128);
+      if (border) {
+        EXPECT_EQ(cell.fill.r, 128);
+      }
     }
   EXPECT_EQ(findFullRows(*game), 0);
 }

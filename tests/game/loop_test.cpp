@@ -199,8 +199,12 @@ TEST_F(Loop, ThirtyLevelUpsLeaveTheIntervalAtExactlyZero) {
     fillRow(29);
     frame();
     ASSERT_EQ(game->level, i);
-    if (i == 29) EXPECT_GT(timing.dropInterval, 0.0);
-    if (i >= 30) EXPECT_EQ(timing.dropInterval, 0.0);
+    if (i == 29) {
+      EXPECT_GT(timing.dropInterval, 0.0);
+    }
+    if (i >= 30) {
+      EXPECT_EQ(timing.dropInterval, 0.0);
+    }
   }
   // With no interval the piece falls a row every frame.
   setPiece(6, 8, 5);

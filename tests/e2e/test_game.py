@@ -1,0 +1,157 @@
+"""The real game in a real window under Xvfb, with its sound going into a null sink."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import App, Servers, SinkRecorder, wait_until
+
+GAME = os.environ["ZORP_GAME"]
+ROOT = os.environ["ZORP_ROOT"]  # assets are read relative to the working directory
+
+WALL_FILL = (128, 128, 128)
+WALL_LINE = (64, 64, 64)
+HUD = (80, 80, 80)
+TEMPLATE_FILLS = [(255, 161, 0), (253, 249, 0), (0, 121, 241), (230, 41, 55), (0, 228, 48),
+                  (200, 122, 255), (127, 106, 79)]
+
+EFFECTS = ["res/sfx/snd/flip.wav", "res/sfx/snd/move.wav", "res/sfx/snd/set.wav",
+           "res/sfx/snd/line.wav", "res/sfx/snd/full.wav", "res/sfx/snd/crash.wav"]
+SOURCES = ["Flip", "Move", "Set", "Line", "Full", "Crash"]
+MUSIC = "res/sfx/mus/Glass Room.mp3"
+
+
+def template_pixels(img, box):
+    return sum(img.count(c, box) for c in TEMPLATE_FILLS)
+
+
+class GameEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.servers = Servers()
+        cls.srv = cls.servers.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.servers.__exit__(None, None, None)
+
+    def start(self, cwd=ROOT, **kwargs):
+        app = App.start(self.srv, [GAME], cwd=cwd, timeout=90, **kwargs)
+        app.wait_window("ZORP!", timeout=30)
+        return app
+
+    def first_frame(self, app):
+        # The window can be mapped before its first frame is drawn.
+        return wait_until(lambda: (lambda img: img if img.pixel(450, 70) == WALL_FILL else None)(
+            app.screenshot()), 15, message="the first drawn frame")
+
+    def close(self, app):
+        app.close()
+        code, out, err = app.wait(timeout=30)
+        self.assertEqual(code, 0, err[-2000:])
+        return out
+
+    def test_window_shows_the_well_hud_and_preview_then_closes_cleanly(self):
+        app = self.start()
+        img = self.first_frame(app)
+        self.assertEqual((img.width, img.height), (1280, 720))
+        # Walls and floor: grey squares outlined in darker grey, at fixed pixels.
+        for r in range(31):
+            y = 60 + 20 * r
+            for x in (440, 840):
+                self.assertEqual(img.pixel(x + 10, y + 10), WALL_FILL, (x, y))
+                self.assertEqual(img.pixel(x, y + 10), WALL_LINE, (x, y))
+                self.assertEqual(img.pixel(x + 19, y + 10), WALL_LINE, (x, y))
+        for c in range(21):
+            self.assertEqual(img.pixel(450 + 20 * c, 670), WALL_FILL, c)
+            self.assertEqual(img.pixel(450 + 20 * c, 679), WALL_LINE, c)
+        self.assertEqual(img.pixel(450, 681), (0, 0, 0))
+        # The lower well is empty at the start; the left of the window is background.
+        self.assertEqual(template_pixels(img, (460, 400, 380, 260)), 0)
+        self.assertEqual(img.pixel(300, 300), (0, 0, 0))
+        # "Score 0", "Level 0" and "NEXT" in dark grey; a preview piece in a template colour.
+        self.assertGreater(img.count(HUD, (10, 10, 100, 20)), 20)
+        self.assertGreater(img.count(HUD, (10, 30, 100, 20)), 20)
+        self.assertGreater(img.count(HUD, (890, 60, 70, 20)), 20)
+        self.assertGreater(template_pixels(img, (880, 80, 80, 80)), 4 * 300)
+
+        out = self.close(app)
+        expected = ([f + " loaded successfully" for f in EFFECTS]
+                    + [s + " source added!" for s in SOURCES]
+                    + [MUSIC + " loaded successfully"])
+        self.assertEqual(out.splitlines(), expected)
+        self.assertTrue(out.endswith("\n"))
+
+    def test_soft_drop_stacks_pieces_at_the_floor_with_the_set_sound(self):
+        rec = SinkRecorder(self.srv)
+        rec.start()
+        app = self.start()
+        self.first_frame(app)
+        app.hold_key("Down", seconds=1.5)
+        time.sleep(0.8)
+        img = app.screenshot()
+        # Row 29, just above the floor, holds locked blocks in template colours.
+        self.assertGreater(template_pixels(img, (460, 640, 380, 20)), 300)
+        self.close(app)
+        recording = rec.stop()
+        self.assertGreater(recording.rms(), 0.01, "no sound reached the null sink")
+        # Holding Down only ever locks pieces, so what sounded is the "Set" cue.
+        self.assertLess(recording.frequency(), 400)
+
+    def test_p_pauses_with_a_pulsing_label(self):
+        app = self.start()
+        self.first_frame(app)
+        app.hold_key("p", seconds=0.1)
+
+        def label():
+            img = app.screenshot()
+            for w in range(40, 256):
+                if img.count((w, w, w), (550, 360, 210, 50)) > 50:
+                    return img
+            return None
+
+        wait_until(label, 10, message='"PAUSED" drawn in grey')
+        # Paused, the piece does not fall.
+        before = app.screenshot()
+        time.sleep(1.8)
+        after = app.screenshot()
+        box = (460, 60, 380, 300)
+        self.assertEqual(template_pixels(before, box), template_pixels(after, box))
+        self.assertEqual(before.rgb[:1280 * 3 * 360], after.rgb[:1280 * 3 * 360])
+        self.close(app)
+
+    def test_missing_effect_files_leave_the_game_running_silently(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            shutil.copytree(os.path.join(ROOT, "res"), os.path.join(tmp, "res"))
+            for f in EFFECTS:
+                os.remove(os.path.join(tmp, f))
+            app = self.start(cwd=tmp)
+            self.first_frame(app)
+            app.hold_key("Down", seconds=1.0)
+            time.sleep(0.3)
+            self.assertTrue(app.running)
+            out = self.close(app)
+        self.assertEqual(out.splitlines(),
+                         [s + " source added!" for s in SOURCES] + [MUSIC + " loaded successfully"])
+
+    def test_without_a_display_the_game_says_so_and_exits(self):
+        app = App.start(self.srv, [GAME], cwd=ROOT, timeout=30, display=False)
+        code, out, err = app.wait(timeout=20)
+        self.assertEqual(code, 1)
+        self.assertEqual(out, "")
+        self.assertIn("needs a graphical display", err)
+
+    def test_play_command_without_a_display_says_so_and_exits(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        result = subprocess.run(["bash", os.path.join(ROOT, "scripts", "play.sh")], env=env,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("needs a graphical display", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
