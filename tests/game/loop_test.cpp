@@ -58,6 +58,26 @@ TEST_F(Loop, HeldLeftMovesEveryThirdFrameAndSounds) {
   EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"Move", "Move", "Move"}));
 }
 
+TEST_F(Loop, RepeatAndGravityNeedTimeStrictlyBeyondTheirMark) {
+  setPiece(6, 8, 5);
+  hold(KEY_LEFT);
+  frame();
+  EXPECT_EQ(game->pieceX, 7);
+  frame(timing.moveRepeat);  // exactly on the repeat mark: no move yet
+  EXPECT_EQ(game->pieceX, 7);
+  frame(0.001);
+  EXPECT_EQ(game->pieceX, 6);
+  release(KEY_LEFT);
+
+  fake_clock::set(4096.0);  // a round clock keeps the frame time exact
+  timing.lastTime = 4096.0;
+  timing.dropTimer = 0.0;
+  frame(timing.dropInterval);  // exactly one interval gathered: no step yet
+  EXPECT_EQ(game->pieceY, 5);
+  frame(0.001);
+  EXPECT_EQ(game->pieceY, 6);
+}
+
 TEST_F(Loop, LeftWinsOverRight) {
   setPiece(6, 8, 5);
   hold(KEY_LEFT);
