@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "game/font_check.h"
 
 namespace {
 
@@ -37,7 +38,11 @@ void initGame(Game& game, std::int32_t width, std::int32_t height) {
   SetTextureFilter(game.renderTarget.texture, TEXTURE_FILTER_POINT);
   game.smokeTexture = LoadTexture("res/gfx/prt/smoke1.png");
   SetTextureFilter(game.smokeTexture, TEXTURE_FILTER_POINT);
-  game.font = LoadFontEx("res/fnt/moon_of_jupiter.ttf", 12, nullptr, 250);
+  // A damaged font file is left unloaded (raylib would crash on it); a missing one is
+  // reported by raylib itself, which then gives no font.
+  const char* fontFile = "res/fnt/moon_of_jupiter.ttf";
+  if (checkFontFile(fontFile) != FontFileCheck::Damaged)
+    game.font = LoadFontEx(fontFile, 12, nullptr, 250);
   SetTextureFilter(game.font.texture, TEXTURE_FILTER_POINT);
   SetWindowMinSize(320, 240);
   SetTargetFPS(60);

@@ -137,6 +137,27 @@ class GameEndToEnd(unittest.TestCase):
         self.assertEqual(out.splitlines(),
                          [s + " source added!" for s in SOURCES] + [MUSIC + " loaded successfully"])
 
+    def test_damaged_assets_leave_the_game_running(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            shutil.copytree(os.path.join(ROOT, "res"), os.path.join(tmp, "res"))
+            noise = bytes((i * 7919) >> 3 & 0xFF for i in range(3000))
+            for folder, _, files in os.walk(os.path.join(tmp, "res")):
+                for name in files:
+                    path = os.path.join(folder, name)
+                    if name.endswith(".ttf"):
+                        with open(path, "r+b") as f:  # a truncated font
+                            f.truncate(os.path.getsize(path) // 2)
+                    elif name.endswith((".wav", ".mp3", ".png")):
+                        with open(path, "wb") as f:
+                            f.write(noise)
+            app = self.start(cwd=tmp)
+            self.first_frame(app)
+            app.hold_key("Down", seconds=1.0)
+            time.sleep(0.3)
+            self.assertTrue(app.running)
+            out = self.close(app)
+        self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
+
     def test_without_a_display_the_game_says_so_and_exits(self):
         app = App.start(self.srv, [GAME], cwd=ROOT, timeout=30, display=False)
         code, out, err = app.wait(timeout=20)

@@ -1,0 +1,74 @@
+#include "game/font_check.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::uint32_t readU32(const std::vector<unsigned char>& d, std::size_t at) {
+  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
+         (std::uint32_t{d[at + 2]} << 8) | std::uint32_t{d[at + 3]};
+}
+
+std::uint16_t readU16(const std::vector<unsigned char>& d, std::size_t at) {
+  return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
+}
+
+// The sum of the table's big-endian words, the last one padded with zeros. In "head" the
+// checksum adjustment (bytes 8 to 11) counts as zero.
+std::uint32_t tableChecksum(const std::vector<unsigned char>& d, std::size_t offset,
+                            std::size_t length, bool isHead) {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < length; i += 4) {
+    std::uint32_t word = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t at = i + k;
+      const bool skip = at >= length || (isHead && at >= 8 && at < 12);
+      word = (word << 8) | (skip ? 0u : std::uint32_t{d[offset + at]});
+    }
+    sum += word;
+  }
+  return sum;
+}
+
+}  // namespace
+
+FontFileCheck checkFontFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return FontFileCheck::Missing;
+  const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+  if (d.size() < 12) return FontFileCheck::Damaged;
+  const std::uint32_t version = readU32(d, 0);
+  if (version != 0x00010000u && version != 0x74727565u /* true */ && version != 0x4F54544Fu /* OTTO */)
+    return FontFileCheck::Damaged;
+
+  const std::size_t tables = readU16(d, 4);
+  if (12 + tables * 16 > d.size()) return FontFileCheck::Damaged;
+  bool hasCmap = false, hasHead = false, hasHhea = false, hasHmtx = false, hasMaxp = false;
+  bool hasGlyf = false, hasLoca = false, hasCff = false;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t record = 12 + i * 16;
+    const std::string tag(d.begin() + static_cast<std::ptrdiff_t>(record),
+                          d.begin() + static_cast<std::ptrdiff_t>(record + 4));
+    const std::uint32_t checksum = readU32(d, record + 4);
+    const std::size_t offset = readU32(d, record + 8);
+    const std::size_t length = readU32(d, record + 12);
+    if (offset > d.size() || length > d.size() - offset) return FontFileCheck::Damaged;
+    if (tableChecksum(d, offset, length, tag == "head") != checksum) return FontFileCheck::Damaged;
+    hasCmap |= tag == "cmap";
+    hasHead |= tag == "head";
+    hasHhea |= tag == "hhea";
+    hasHmtx |= tag == "hmtx";
+    hasMaxp |= tag == "maxp";
+    hasGlyf |= tag == "glyf";
+    hasLoca |= tag == "loca";
+    hasCff |= tag == "CFF ";
+  }
+  const bool outlines = (hasGlyf && hasLoca) || hasCff;
+  return hasCmap && hasHead && hasHhea && hasHmtx && hasMaxp && outlines ? FontFileCheck::Intact
+                                                                          : FontFileCheck::Damaged;
+}
