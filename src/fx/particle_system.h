@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,8 +11,14 @@
 // A fixed pool of particle slots.
 struct ParticleSystem {
   std::vector<Particle> particles;
+  // Every slot below this index is live, so the first-fit search may start here instead of at
+  // slot 0. The emitters and `update` keep it exact; code that frees a slot by hand must lower
+  // it (0 is always safe).
+  std::size_t firstMaybeFree = 0;
 };
 
+// Discards the pool and makes n + 1 free slots (none for n < 0). If the memory cannot be had,
+// the pool is left empty: emitters then drop every particle and update and draw visit nothing.
 void init(ParticleSystem& ps, std::int32_t n);
 void emitBurst(ParticleSystem& ps, const Vec2& origin, double speed, std::int32_t count,
                const Texture2D& texture, double expiry);

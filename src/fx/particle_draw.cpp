@@ -1,0 +1,63 @@
+#include "fx/particle_system.h"
+#include "fx/rounding.h"
+
+namespace {
+
+std::int32_t pixel(double v) { return roundHalfEvenSaturated(v); }
+
+// Channels are wrapped, not clamped: a spark whose red has fallen to -10 shows 246.
+Color toColor(const IntColor& c, unsigned char alpha) {
+  return Color{static_cast<unsigned char>(c.r & 0xFF), static_cast<unsigned char>(c.g & 0xFF),
+               static_cast<unsigned char>(c.b & 0xFF), alpha};
+}
+
+// A line along the motion, twice the velocity long, so the streak shrinks as the spark slows.
+void drawStreak(const Particle& p) {
+  Vec2 d = p.velocity;
+  const double len = 2.0 * length(d);  // a resting spark: len 2, d stays zero
+  d.normalize();
+  const double ex = len * d.x + p.position.x;
+  const double ey = len * d.y + p.position.y;
+  DrawLine(pixel(p.position.x), pixel(p.position.y), pixel(ex), pixel(ey), toColor(p.color, 128));
+}
+
+// The whole texture scaled by k, centred to the pixel on the particle and turned about it.
+void drawQuad(const Particle& p, double k) {
+  const int w = p.texture.width;
+  const int h = p.texture.height;
+  const double sw = static_cast<double>(w) * k;
+  const double sh = static_cast<double>(h) * k;
+  const Rectangle source{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+  const Rectangle dest{static_cast<float>(p.position.x), static_cast<float>(p.position.y),
+                       static_cast<float>(sw), static_cast<float>(sh)};
+  // Integer division rounds toward zero.
+  const Vector2 origin{static_cast<float>(pixel(sw) / 2), static_cast<float>(pixel(sh) / 2)};
+  DrawTexturePro(p.texture, source, dest, origin, static_cast<float>(p.rotation),
+                 toColor(p.color, 64));
+}
+
+}  // namespace
+
+void draw(ParticleSystem& ps) {
+  // Highest index first, so particles at low indices lie on top.
+  for (std::size_t i = ps.particles.size(); i-- > 0;) {
+    Particle& p = ps.particles[i];
+    if (p.alive == 0) continue;
+    switch (p.kind) {
+      case Burst:
+        drawStreak(p);
+        drawQuad(p, p.size / 20.0);
+        break;
+      case Jet:
+        drawQuad(p, p.size / 5.0);
+        break;
+      case Ring:
+        // Rings show nothing. Their outline steps its radius by size / 4, so a zero size is
+        // still made 1 here, and the first update grows from 1.
+        if (p.size == 0.0) p.size = 1.0;
+        break;
+      default:
+        break;
+    }
+  }
+}
