@@ -1,6 +1,7 @@
 // The particle work of the game's heaviest frame: a four-row clear emits 76 bursts of 21
-// sparks, then the frame draws the pool and updates it. The goal for the whole frame is
-// well under 0.2 ms.
+// sparks, then the frame draws the pool and updates it. The goal for that frame's particle
+// work is under 0.2 ms. Drawing goes through the recording raylib stand-in, whose own cost
+// is measured apart (BM_RecorderAloneFor3192Calls) so it can be told from ours.
 #include <benchmark/benchmark.h>
 
 #include "clock_fake.h"

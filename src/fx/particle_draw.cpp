@@ -13,11 +13,15 @@ Color toColor(const IntColor& c, unsigned char alpha) {
 
 // A line along the motion, twice the velocity long, so the streak shrinks as the spark slows.
 void drawStreak(const Particle& p) {
-  Vec2 d = p.velocity;
-  const double len = 2.0 * length(d);  // a resting spark: len 2, d stays zero
-  d.normalize();
-  const double ex = len * d.x + p.position.x;
-  const double ey = len * d.y + p.position.y;
+  // d = velocity normalised, L = twice its length. Vec2's normalize divides by the same
+  // length, so taking it once here gives the same d for one square root less per spark. A
+  // resting spark has length 1 by Vec2's rule: L = 2, d = (0, 0), no division by zero.
+  const double len = length(p.velocity);
+  const double dx = p.velocity.x / len;
+  const double dy = p.velocity.y / len;
+  const double streak = 2.0 * len;
+  const double ex = streak * dx + p.position.x;
+  const double ey = streak * dy + p.position.y;
   DrawLine(pixel(p.position.x), pixel(p.position.y), pixel(ex), pixel(ey), toColor(p.color, 128));
 }
 

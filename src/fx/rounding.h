@@ -12,8 +12,8 @@
 inline std::int64_t nearestHalfEven(double x) {
   const auto whole = static_cast<std::int64_t>(x);  // toward zero
   const double frac = x - static_cast<double>(whole);
-  std::int64_t r = whole + static_cast<std::int64_t>(frac > 0.5) -
-                   static_cast<std::int64_t>(frac < -0.5);
+  std::int64_t r =
+      whole + static_cast<std::int64_t>(frac > 0.5) - static_cast<std::int64_t>(frac < -0.5);
   if (std::fabs(frac) == 0.5) r = whole + (whole & 1) * (frac > 0.0 ? 1 : -1);
   return r;
 }

@@ -23,7 +23,9 @@ Particle burstAt(double x, double y, Vec2 velocity = Vec2(0, 0)) {
   return p;
 }
 
-std::vector<double> lineArgs(double x0, double y0, double x1, double y1) { return {x0, y0, x1, y1}; }
+std::vector<double> lineArgs(double x0, double y0, double x1, double y1) {
+  return {x0, y0, x1, y1};
+}
 
 // Highest slot first, free slots skipped, and a Burst's line before its quad.
 TEST_F(Draw, VisitsSlotsFromTheTopDown) {
@@ -85,8 +87,8 @@ TEST_F(Draw, StreakLineEnds) {
   const Case cases[] = {
       {{2.5, 3.5}, {0, 0}, lineArgs(2, 4, 2, 4)},
       {{-2.5, -3.5}, {0, 0}, lineArgs(-2, -4, -2, -4)},
-      {{0, 0}, {0.75, 0}, lineArgs(0, 0, 2, 0)},    // end 1.5
-      {{0, 0}, {1.25, 0}, lineArgs(0, 0, 2, 0)},    // end 2.5
+      {{0, 0}, {0.75, 0}, lineArgs(0, 0, 2, 0)},      // end 1.5
+      {{0, 0}, {1.25, 0}, lineArgs(0, 0, 2, 0)},      // end 2.5
       {{10.5, 0}, {-1.5, 0}, lineArgs(10, 0, 8, 0)},  // end 7.5
       {{0, 0}, {3, 4}, lineArgs(0, 0, 6, 8)},
       {{100.4, 200.6}, {0, -10}, lineArgs(100, 201, 100, 181)},
@@ -133,10 +135,9 @@ TEST_F(Draw, TexturedQuad) {
     const auto quads = callsNamed("DrawTexturePro");
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(callsNamed("DrawLine").size(), c.kind == Burst ? 1u : 0u);
-    const std::vector<double> expected = {42, double(c.w), double(c.h),
-                                          0, 0, double(c.w), double(c.h),
-                                          12.25, -7.5, c.destW, c.destH,
-                                          c.originX, c.originY, double(33.3f)};
+    const std::vector<double> expected = {
+        42,    double(c.w), double(c.h), 0,       0,         double(c.w), double(c.h),
+        12.25, -7.5,        c.destW,     c.destH, c.originX, c.originY,   double(33.3f)};
     EXPECT_EQ(quads[0].args, expected);
   }
 }

@@ -81,10 +81,12 @@ TEST_F(Emit, BurstIntoAFullOrNearlyFullPool) {
     EXPECT_EQ(randomUniform(), u[c.draws]);
 
     const int firstFree = 5 - c.freeSlots;
-    for (int k = 0; k < firstFree; ++k) EXPECT_TRUE(sameParticle(ps.particles[k], before.particles[k]));
+    for (int k = 0; k < firstFree; ++k)
+      EXPECT_TRUE(sameParticle(ps.particles[k], before.particles[k]));
     for (int k = 0; k < c.started; ++k) {
       const double a = 2.0 * u[2 * k] + k * (kTurn / 5);
-      EXPECT_EQ(ps.particles[firstFree + k].position, Vec2(50, 60) + Vec2(3.0 * std::sin(a), 3.0 * std::cos(a)));
+      EXPECT_EQ(ps.particles[firstFree + k].position,
+                Vec2(50, 60) + Vec2(3.0 * std::sin(a), 3.0 * std::cos(a)));
     }
   }
 }

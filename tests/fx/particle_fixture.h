@@ -55,9 +55,9 @@ inline bool sameColor(const IntColor& a, const IntColor& b) {
 
 inline bool sameParticle(const Particle& a, const Particle& b) {
   return a.position == b.position && a.velocity == b.velocity && a.alive == b.alive &&
-         a.rotation == b.rotation && a.kind == b.kind && a.size == b.size &&
-         a.growth == b.growth && a.maxSize == b.maxSize && a.expiry == b.expiry &&
-         a.drag == b.drag && sameColor(a.color, b.color) && sameColor(a.colorRate, b.colorRate) &&
+         a.rotation == b.rotation && a.kind == b.kind && a.size == b.size && a.growth == b.growth &&
+         a.maxSize == b.maxSize && a.expiry == b.expiry && a.drag == b.drag &&
+         sameColor(a.color, b.color) && sameColor(a.colorRate, b.colorRate) &&
          a.texture.id == b.texture.id && a.texture.width == b.texture.width &&
          a.texture.height == b.texture.height && a.texture.mipmaps == b.texture.mipmaps &&
          a.texture.format == b.texture.format;

@@ -87,7 +87,7 @@ TEST_F(Update, BurstVelocityFlipsSignWhenTheFrameIsLongerThanOneOverDrag) {
       EXPECT_EQ(v, Vec2(0, 0));
     } else {
       EXPECT_EQ(v.x > 0, c.sign > 0);
-      EXPECT_EQ(v.y < 0, c.sign > 0);
+      EXPECT_EQ(v.y<0, c.sign> 0);
     }
   }
 }
@@ -104,12 +104,13 @@ TEST_F(Update, DeathIsStrictlyAfterExpiryOrMaxSize) {
     bool survives;
   };
   const Case cases[] = {
-      {Burst, now, 0, true},         {Burst, justAfter, 0, false},
-      {Jet, now, 0, true},           {Jet, justAfter, 0, false},
-      {Ring, 0.0, 37.5, true},       {Ring, 0.0, std::nextafter(37.5, 99.0), false},
+      {Burst, now, 0, true},   {Burst, justAfter, 0, false},
+      {Jet, now, 0, true},     {Jet, justAfter, 0, false},
+      {Ring, 0.0, 37.5, true}, {Ring, 0.0, std::nextafter(37.5, 99.0), false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " expiry " << c.expiry << " size " << c.size);
+    SCOPED_TRACE(testing::Message()
+                 << "kind " << c.kind << " expiry " << c.expiry << " size " << c.size);
     fake_clock::set(now);
     Particle p = liveParticle(c.kind);
     p.expiry = c.expiry;
@@ -139,12 +140,19 @@ TEST_F(Update, ColourStepRoundsHalvesToEvenAndIsNotClamped) {
     std::int32_t expected;
   };
   const Case cases[] = {
-      {0, 1, 0.5, 0},          {0, 3, 0.5, 2},          {0, -1, 0.5, 0},
-      {0, -3, 0.5, -2},        {10, 5, 0.5, 12},        {10, 7, 0.5, 14},
-      {255, -510, 0.5, 0},     {255, -510, 1.0, -255},  {255, -510, 2.0, -765},
+      {0, 1, 0.5, 0},
+      {0, 3, 0.5, 2},
+      {0, -1, 0.5, 0},
+      {0, -3, 0.5, -2},
+      {10, 5, 0.5, 12},
+      {10, 7, 0.5, 14},
+      {255, -510, 0.5, 0},
+      {255, -510, 1.0, -255},
+      {255, -510, 2.0, -765},
       {255, 300, 1.0 / 600.0, 256},  // a Jet's blue passes 255 in its first frame
       {255, 300, 1.0 / 700.0, 255},
-      {0, 7, 0.1, 1},          {-5, 2, 0.25, -4},
+      {0, 7, 0.1, 1},
+      {-5, 2, 0.25, -4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " + " << c.dt << " * " << c.rate);

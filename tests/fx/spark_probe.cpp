@@ -1,0 +1,110 @@
+// One burst of sparks in a real window, for the render test.
+//
+//   fx_spark_probe [--hold-after SECONDS] [--seconds LIMIT]
+//
+// Opens a 640x480 window "Sparks", emits one burst at the centre in its third frame (the
+// window is up and drawing by then), and each frame clears to black, draws the pool and
+// updates it with the frame's elapsed time. From --hold-after seconds after the burst on,
+// updates get a zero step: the sparks stop moving and fading, so a screenshot can be
+// compared with known colours, but they still expire on the clock 2 s after the burst.
+// The program ends when the window is asked to close or after LIMIT seconds (default 60).
+//
+// stdout: "emitted" once the first frame with the burst is shown, "held" when the sparks
+// stop, "frames N" at exit. raylib's log goes to stderr.
+#include <raylib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "fx/particle_system.h"
+
+namespace {
+
+void LogToStderr(int level, const char* text, va_list args) {
+  std::fprintf(stderr, "raylib %d: ", level);
+  std::vfprintf(stderr, text, args);
+  std::fputc('\n', stderr);
+}
+
+void Say(const char* line) {
+  std::fputs(line, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);  // the test waits for these lines while we run
+}
+
+bool ParseSeconds(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end != text && *end == '\0' && out >= 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double holdAfter = -1.0;  // never
+  double limit = 60.0;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--hold-after") == 0 && hasValue &&
+        ParseSeconds(argv[i + 1], holdAfter)) {
+      ++i;
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue &&
+               ParseSeconds(argv[i + 1], limit)) {
+      ++i;
+    } else {
+      std::fprintf(stderr, "usage: %s [--hold-after SECONDS] [--seconds LIMIT]\n", argv[0]);
+      return 64;
+    }
+  }
+
+  SetTraceLogCallback(LogToStderr);
+  InitWindow(640, 480, "Sparks");
+  if (!IsWindowReady()) {
+    std::fputs("fx_spark_probe: could not open a window\n", stderr);
+    return 2;
+  }
+  SetTargetFPS(60);
+
+  const double start = clockSeconds();
+  seedRandom(seedFromClockReading(start));
+  ParticleSystem ps;
+  init(ps, 5000);
+  const Texture2D noTexture{};  // bursts have size 0: only their streaks show
+
+  double last = start;
+  double emittedAt = -1.0;
+  bool held = false;
+  long frames = 0;
+  while (!WindowShouldClose()) {
+    const double now = clockSeconds();
+    const double frameTime = now - last;
+    last = now;
+    if (frames == 2) {
+      emitBurst(ps, Vec2(320.0, 240.0), 3.0, 20, noTexture, now + 2.0);
+      emittedAt = now;
+    }
+
+    BeginDrawing();
+    ClearBackground(BLACK);
+    draw(ps);
+    EndDrawing();
+    if (frames == 2) Say("emitted");
+
+    const bool holding = emittedAt >= 0.0 && holdAfter >= 0.0 && now - emittedAt >= holdAfter;
+    if (holding && !held) {
+      held = true;
+      Say("held");
+    }
+    update(ps, holding ? 0.0 : frameTime);
+    ++frames;
+    if (now - start > limit) break;
+  }
+
+  CloseWindow();
+  std::printf("frames %ld\n", frames);
+  return 0;
+}
