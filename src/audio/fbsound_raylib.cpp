@@ -1,0 +1,158 @@
+// The audio layer over raylib's audio module. Each call first pumps every sound (see
+// pumpLayer), so repeats and the release of finished FBS_PLAY_WAVE sounds happen at the next
+// call after a play ends; the game calls FBS_GET_SOUNDLOOPS every frame, which keeps repeats
+// within a frame of each other.
+#include "audio/fbsound.h"
+
+#include "audio/fbs_layer.h"
+#include "raylib.h"
+
+namespace {
+
+FbsLayer& layer() {
+  static FbsLayer state;
+  return state;
+}
+
+FbsSound* pumpedSound(std::int32_t handle) {
+  pumpLayer(layer());
+  return findSound(layer(), handle);
+}
+
+}  // namespace
+
+bool FBS_SET_PLUGPATH(const char* path) {
+  if (path == nullptr) return false;
+  layer().plugPath = path;
+  return true;
+}
+
+bool FBS_INIT(std::int32_t rate, std::int32_t channels, std::int32_t buffers, std::int32_t frames,
+              std::int32_t plugIndex, std::int32_t deviceIndex) {
+  FbsLayer& l = layer();
+  // raylib chooses its own device format and mixing buffers; the settings are kept as given.
+  l.rate = rate;
+  l.channels = channels;
+  l.buffers = buffers;
+  l.frames = frames;
+  l.plugIndex = plugIndex;
+  l.deviceIndex = deviceIndex;
+  if (!IsAudioDeviceReady()) {
+    InitAudioDevice();
+    l.deviceOpened = IsAudioDeviceReady();
+    if (l.deviceOpened) SetMasterVolume(l.masterVolume);
+  }
+  return IsAudioDeviceReady();
+}
+
+bool FBS_LOAD_WAVFILE(const char* fileName, std::int32_t* wave) {
+  const std::int32_t handle = addWave(layer(), fileName);
+  // The handle is written even for a failed load, so the caller's entry names its own empty
+  // wave instead of keeping a number that may belong to another.
+  if (wave != nullptr) *wave = handle;
+  return wave != nullptr && IsWaveValid(*findWave(layer(), handle));
+}
+
+bool FBS_LOAD_MP3FILE(const char* fileName, std::int32_t* wave, const char* /*tmpFile*/) {
+  // raylib decodes MP3 in memory, so no temporary file is needed.
+  return FBS_LOAD_WAVFILE(fileName, wave);
+}
+
+bool FBS_CREATE_SOUND(std::int32_t wave, std::int32_t* sound) {
+  pumpLayer(layer());
+  const Wave* w = findWave(layer(), wave);
+  const FbsSound made = w != nullptr ? makeSound(*w) : FbsSound{};
+  // Every call takes a handle of its own: a voice left with a shared default handle would
+  // report another voice's loops.
+  const std::int32_t handle = addSound(layer(), made);
+  if (sound != nullptr) *sound = handle;
+  return sound != nullptr && isLive(made);
+}
+
+bool FBS_PLAY_SOUND(std::int32_t sound, std::int32_t loops) {
+  FbsSound* s = pumpedSound(sound);
+  return s != nullptr && startSound(*s, loops);
+}
+
+bool FBS_GET_SOUNDLOOPS(std::int32_t sound, std::int32_t* loops) {
+  FbsSound* s = pumpedSound(sound);
+  if (loops == nullptr) return false;
+  *loops = s != nullptr ? s->loopsLeft : 0;
+  return s != nullptr && isLive(*s);
+}
+
+bool FBS_SET_SOUNDVOLUME(std::int32_t sound, float volume) {
+  FbsSound* s = pumpedSound(sound);
+  if (s == nullptr || !isLive(*s)) return false;
+  SetSoundVolume(s->sound, clampVolume(volume));
+  return true;
+}
+
+bool FBS_SET_SOUNDPAN(std::int32_t sound, float pan) {
+  FbsSound* s = pumpedSound(sound);
+  if (s == nullptr || !isLive(*s)) return false;
+  SetSoundPan(s->sound, clampPan(pan));
+  return true;
+}
+
+bool FBS_GET_SOUNDPAUSED(std::int32_t sound, bool* paused) {
+  FbsSound* s = pumpedSound(sound);
+  if (paused == nullptr) return false;
+  *paused = s != nullptr && s->paused;
+  return s != nullptr && isLive(*s);
+}
+
+bool FBS_SET_SOUNDPAUSED(std::int32_t sound, bool paused) {
+  FbsSound* s = pumpedSound(sound);
+  return s != nullptr && setSoundPaused(*s, paused);
+}
+
+bool FBS_DESTROY_SOUND(std::int32_t* sound) {
+  if (sound == nullptr) return false;
+  FbsSound* s = pumpedSound(*sound);
+  if (s == nullptr || !isLive(*s)) return false;
+  releaseSound(*s);
+  return true;
+}
+
+bool FBS_DESTROY_WAVE(std::int32_t* wave) {
+  if (wave == nullptr) return false;
+  pumpLayer(layer());
+  Wave* w = findWave(layer(), *wave);
+  if (w == nullptr || !IsWaveValid(*w)) return false;
+  // Sounds hold their own copy of the samples, so those made from this wave play on.
+  UnloadWave(*w);
+  *w = Wave{};
+  return true;
+}
+
+bool FBS_PLAY_WAVE(std::int32_t wave, std::int32_t loops, float speed, float volume, float pan,
+                   std::int32_t* sound) {
+  FbsLayer& l = layer();
+  pumpLayer(l);
+  const Wave* w = findWave(l, wave);
+  FbsSound s = w != nullptr && loops >= 1 ? makeSound(*w) : FbsSound{};
+  s.managed = true;
+  if (isLive(s)) {
+    SetSoundPitch(s.sound, speed > 0.0f ? speed : 1.0f);
+    SetSoundVolume(s.sound, clampVolume(volume));
+    SetSoundPan(s.sound, clampPan(pan));
+    startSound(s, loops);
+  }
+  const bool started = isLive(s);
+  if (sound != nullptr) {
+    *sound = addSound(l, s);
+  } else if (started) {
+    l.unnamed.push_back(s);
+  }
+  return started;
+}
+
+bool FBS_SET_MASTERVOLUME(float volume) {
+  FbsLayer& l = layer();
+  pumpLayer(l);
+  l.masterVolume = clampVolume(volume);
+  if (!IsAudioDeviceReady()) return false;
+  SetMasterVolume(l.masterVolume);
+  return true;
+}

@@ -4,43 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "audio/music_track.h"
+#include "audio/sound_source.h"
+#include "audio/voice.h"
+#include "audio/wave_entry.h"
 #include "math/vec2.h"
-
-// One loaded wave, in either bank.
-struct WaveEntry {
-  std::string name;
-  std::int32_t wave = 0;
-};
-
-// One library sound belonging to a source.
-struct Voice {
-  Vec2 position;
-  float volume = 0.0f;
-  float pan = 0.0f;
-  std::int32_t sound = 0;
-  std::int32_t loops = 0;
-  std::uint8_t follows = 0;       // non-zero: position taken from followTarget while playing
-  std::uint8_t startPending = 0;  // non-zero: the next update starts the voice
-  const Vec2* followTarget = nullptr;  // borrowed
-};
-
-struct SoundSource {
-  std::string name;
-  Vec2 position;
-  std::vector<Voice> voices;
-};
-
-struct MusicTrack {
-  std::string name;
-  Vec2 position;
-  std::int32_t wave = 0;
-};
 
 // Loads effects and music, keeps named sources with a fixed set of voices, and sets each
 // playing voice's volume and pan from its distance to the listener once a frame.
 struct SoundManager {
-  std::uint32_t panDivisor = 400;
-  std::uint32_t volumeDivisor = 96000;
+  std::uint32_t panDivisor = 400;       // horizontal distance at which the pan reaches 1.0
+  std::uint32_t volumeDivisor = 96000;  // squared distance over which the volume falls by 1.0
   float gain = 1.0f;
   Vec2 listener;
   std::vector<WaveEntry> waves;
@@ -54,6 +28,8 @@ struct SoundManager {
   SoundManager& operator=(const SoundManager&) = delete;
 };
 
+// Indices that were never handed out (or no longer name an element after unloadAll) are
+// ignored by every procedure below.
 std::int32_t loadWave(SoundManager& sm, const std::string& fileName);
 std::int32_t addSource(SoundManager& sm, std::int32_t wave, std::int32_t lastVoice,
                        const std::string& name);
@@ -66,4 +42,3 @@ void update(SoundManager& sm);
 void setVoicePaused(SoundManager& sm, std::int32_t source, bool paused, std::int32_t voice);
 void playMusic(SoundManager& sm, std::int32_t index, std::int32_t loops);
 void unloadAll(SoundManager& sm);
-std::uint8_t attachTarget(SoundSource& source, const Vec2* target, std::int32_t voice);

@@ -44,17 +44,15 @@ bool FBS_LOAD_WAVFILE(const char* fileName, std::int32_t* wave) {
   const std::string name = fileName ? fileName : "";
   const int handle = state().nextWave++;
   record("FBS_LOAD_WAVFILE", {double(handle)}, name);
-  if (state().failingFiles.count(name)) return false;
-  *wave = handle;
-  return true;
+  *wave = handle;  // like the real layer: a failed load still names its own (empty) wave
+  return !state().failingFiles.count(name);
 }
 bool FBS_LOAD_MP3FILE(const char* fileName, std::int32_t* wave, const char* tmpFile) {
   const std::string name = fileName ? fileName : "";
   const int handle = state().nextWave++;
   record("FBS_LOAD_MP3FILE", {double(handle), (tmpFile && *tmpFile) ? 1.0 : 0.0}, name);
-  if (state().failingFiles.count(name)) return false;
   *wave = handle;
-  return true;
+  return !state().failingFiles.count(name);
 }
 bool FBS_CREATE_SOUND(std::int32_t wave, std::int32_t* sound) {
   *sound = state().nextSound++;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// A recording stand-in for the audio library layer. Handles are numbered in call order;
-// loop counts and paused flags answer from the scripted maps (0 / false when absent).
+// A recording stand-in for the audio library layer. Handles are numbered in call order, and
+// a load writes its handle even when it fails, as the real layer does; loop counts and
+// paused flags answer from the scripted maps (0 / false when absent).
 namespace fake_fbsound {
 
 struct Call {

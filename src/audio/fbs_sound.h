@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "raylib.h"
+
+// One sound of the audio layer. raylib plays a sound once and keeps no count of repeats, so
+// the count of plays still owed lives here and pumpSound replays a finished play.
+struct FbsSound {
+  Sound sound{};                // empty when no device was ready or the wave was empty
+  std::int32_t loopsLeft = 0;   // plays still owed, the one sounding included; 0 when idle
+  bool paused = false;          // held by FBS_SET_SOUNDPAUSED; raylib reports it as not playing
+  bool managed = false;         // started by FBS_PLAY_WAVE: released once it has finished
+};
+
+// A sound made from the wave, or an empty one when the wave is empty or there is no device.
+FbsSound makeSound(const Wave& wave);
+bool isLive(const FbsSound& s);
+// Restarts from the beginning, unpaused, owing `loops` plays; false when nothing can sound.
+bool startSound(FbsSound& s, std::int32_t loops);
+// Notices a play that has ended: counts it off and starts the next one, if any is owed.
+void pumpSound(FbsSound& s);
+// Holds or resumes a sounding play; an idle sound has nothing to hold and stays unpaused.
+bool setSoundPaused(FbsSound& s, bool paused);
+void releaseSound(FbsSound& s);
+// The layer's ranges: volume from 0 up (above 1 amplifies), pan from -1 (left) to 1 (right).
+float clampVolume(float volume);
+float clampPan(float pan);
