@@ -56,19 +56,6 @@ class NullSinkTest(unittest.TestCase):
     def setUpClass(cls):
         cls.stack = contextlib.ExitStack()
         cls.srv = cls.stack.enter_context(Servers())
-        # PulseAudio 16 aborts when clients that pass memfd blocks come and go (its issue
-        # 824), which a test starting a player and a recorder per case soon does. Clients
-        # that copy their samples over the socket instead keep it up.
-        conf_path = cls.srv.env.get("PULSE_CLIENTCONFIG")
-        conf = ""
-        if conf_path and os.path.exists(conf_path):
-            with open(conf_path) as f:
-                conf = f.read()
-        if "enable-memfd" not in conf:
-            conf_path = os.path.join(cls.srv.tmpdir, "client-noshm.conf")
-            with open(conf_path, "w") as f:
-                f.write(conf + "\nenable-shm = no\nenable-memfd = no\n")
-            cls.srv.env["PULSE_CLIENTCONFIG"] = conf_path
 
     @classmethod
     def tearDownClass(cls):

@@ -286,6 +286,10 @@ class Servers:
         with open(client_conf, "w") as f:
             # A client that cannot reach our server must fail, not start another one.
             f.write(f"autospawn = no\ndefault-server = unix:{self.pulse_socket}\n")
+            # PulseAudio 16 aborts when clients passing shared-memory blocks come and go, as
+            # tests that start a player and a recorder per case soon do; clients that copy
+            # their samples over the socket keep it up.
+            f.write("enable-shm = no\nenable-memfd = no\n")
         self.env.update({
             "PULSE_SERVER": "unix:" + self.pulse_socket,
             "PULSE_CLIENTCONFIG": client_conf,
