@@ -117,40 +117,29 @@ void Mat4::scale(double sx, double sy, double sz) {
   *this *= t;
 }
 
+namespace {
+
+// Post-multiplies by the identity turned in the plane of axes i and j:
+// element (i, i) = c, (j, i) = s, (i, j) = -s, (j, j) = c, stored at 4*col + row.
+void rotateInPlane(Mat4& m, double degrees, int i, int j) {
+  if (degrees == 0.0) return;
+  const double theta = degrees * degreeFactor;
+  const double c = std::cos(theta);
+  const double s = std::sin(theta);
+  Mat4 r = identity();
+  r.m[4 * i + i] = c;
+  r.m[4 * i + j] = s;
+  r.m[4 * j + i] = -s;
+  r.m[4 * j + j] = c;
+  m *= r;
+}
+
+}  // namespace
+
 void Mat4::rotateEuler(double ax, double ay, double az) {
-  if (ax != 0.0) {
-    const double theta = ax * degreeFactor;
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    Mat4 r = identity();
-    r.m[5] = c;
-    r.m[6] = s;
-    r.m[9] = -s;
-    r.m[10] = c;
-    *this *= r;
-  }
-  if (ay != 0.0) {
-    const double theta = ay * degreeFactor;
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    Mat4 r = identity();
-    r.m[0] = c;
-    r.m[2] = -s;
-    r.m[8] = s;
-    r.m[10] = c;
-    *this *= r;
-  }
-  if (az != 0.0) {
-    const double theta = az * degreeFactor;
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    Mat4 r = identity();
-    r.m[0] = c;
-    r.m[1] = s;
-    r.m[4] = -s;
-    r.m[5] = c;
-    *this *= r;
-  }
+  rotateInPlane(*this, ax, 1, 2);
+  rotateInPlane(*this, ay, 2, 0);
+  rotateInPlane(*this, az, 0, 1);
 }
 
 void Mat4::rotateEuler(std::int32_t ax, std::int32_t ay, std::int32_t az) {

@@ -123,25 +123,32 @@ class GameEndToEnd(unittest.TestCase):
         self.assertEqual(before.rgb[:1280 * 3 * 360], after.rgb[:1280 * 3 * 360])
         self.close(app)
 
-    def test_missing_effect_files_leave_the_game_running_silently(self):
+    def play_with_changed_assets(self, change):
+        """Plays a little from a copy of res/ that change(root) has altered; returns stdout."""
         with tempfile.TemporaryDirectory() as tmp:
             shutil.copytree(os.path.join(ROOT, "res"), os.path.join(tmp, "res"))
-            for f in EFFECTS:
-                os.remove(os.path.join(tmp, f))
+            change(tmp)
             app = self.start(cwd=tmp)
             self.first_frame(app)
             app.hold_key("Down", seconds=1.0)
             time.sleep(0.3)
             self.assertTrue(app.running)
-            out = self.close(app)
+            return self.close(app)
+
+    def test_missing_effect_files_leave_the_game_running_silently(self):
+        def remove_effects(root):
+            for f in EFFECTS:
+                os.remove(os.path.join(root, f))
+
+        out = self.play_with_changed_assets(remove_effects)
         self.assertEqual(out.splitlines(),
                          [s + " source added!" for s in SOURCES] + [MUSIC + " loaded successfully"])
 
     def test_damaged_assets_leave_the_game_running(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            shutil.copytree(os.path.join(ROOT, "res"), os.path.join(tmp, "res"))
-            noise = bytes((i * 7919) >> 3 & 0xFF for i in range(3000))
-            for folder, _, files in os.walk(os.path.join(tmp, "res")):
+        noise = bytes((i * 7919) >> 3 & 0xFF for i in range(3000))
+
+        def damage(root):
+            for folder, _, files in os.walk(os.path.join(root, "res")):
                 for name in files:
                     path = os.path.join(folder, name)
                     if name.endswith(".ttf"):
@@ -150,12 +157,8 @@ class GameEndToEnd(unittest.TestCase):
                     elif name.endswith((".wav", ".mp3", ".png")):
                         with open(path, "wb") as f:
                             f.write(noise)
-            app = self.start(cwd=tmp)
-            self.first_frame(app)
-            app.hold_key("Down", seconds=1.0)
-            time.sleep(0.3)
-            self.assertTrue(app.running)
-            out = self.close(app)
+
+        out = self.play_with_changed_assets(damage)
         self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
 
     def test_without_a_display_the_game_says_so_and_exits(self):
