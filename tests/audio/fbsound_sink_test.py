@@ -6,12 +6,11 @@ Each test runs one probe scenario while recording the sink, then compares the pr
 observations (stdout) with what reached the sink.
 """
 
-import contextlib
 import os
 import sys
 import unittest
 
-from harness import App, Servers, SinkRecorder
+from harness import App, ServersTestCase, SinkRecorder
 
 PROBE = None
 
@@ -51,16 +50,7 @@ def seconds_sounding(rec, channel=None, start_s=0.0, end_s=None):
     return sum(min(b, end_s) - max(a, start_s) for a, b in spans if b > start_s and a < end_s)
 
 
-class NullSinkTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.stack = contextlib.ExitStack()
-        cls.srv = cls.stack.enter_context(Servers())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.stack.close()
-
+class NullSinkTest(ServersTestCase):
     def run_probe(self, scenario, record=True, **start):
         rec = SinkRecorder(self.srv).start() if record else None
         app = App.start(self.srv, [PROBE, scenario], timeout=60, display=False, **start)

@@ -56,6 +56,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 import wave
 import zlib
 
@@ -366,6 +367,19 @@ class Servers:
 # A minimal X11 protocol client: enough to send a window the close request that a window
 # manager would. There is no window manager under Xvfb, and this avoids depending on a
 # compiled helper or an extra Python package.
+
+
+class ServersTestCase(unittest.TestCase):
+    """A test case whose tests share one Servers block, started once for the class: cls.srv."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls._servers = Servers()
+        cls.srv = cls._servers.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._servers.__exit__(None, None, None)
 
 
 class _XConnection:

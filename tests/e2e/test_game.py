@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from harness import App, Servers, SinkRecorder, wait_until
+from harness import App, ServersTestCase, SinkRecorder, wait_until
 
 GAME = os.environ["ZORP_GAME"]
 ROOT = os.environ["ZORP_ROOT"]  # assets are read relative to the working directory
@@ -28,16 +28,7 @@ def template_pixels(img, box):
     return sum(img.count(c, box) for c in TEMPLATE_FILLS)
 
 
-class GameEndToEnd(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.servers = Servers()
-        cls.srv = cls.servers.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.servers.__exit__(None, None, None)
-
+class GameEndToEnd(ServersTestCase):
     def start(self, cwd=ROOT, **kwargs):
         app = App.start(self.srv, [GAME], cwd=cwd, timeout=90, **kwargs)
         app.wait_window("ZORP!", timeout=30)

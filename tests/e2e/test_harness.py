@@ -15,6 +15,8 @@ import time
 import unittest
 import zlib
 
+import harness
+
 from harness import (App, AppTimeout, HarnessError, Image, Recording, Servers,
                      SinkRecorder, wait_until)
 
@@ -183,14 +185,8 @@ class RecordingLevels(unittest.TestCase):
 # The servers
 
 
-def alive(pid):
-    """Running, as opposed to gone or a zombie nobody has reaped yet."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            state = f.read().rsplit(")", 1)[1].split()[0]
-    except (OSError, IndexError):
-        return False
-    return state not in ("Z", "X")
+# Running, as opposed to gone or a zombie nobody has reaped yet.
+alive = harness._running
 
 
 class ServersLifecycle(unittest.TestCase):

@@ -9,7 +9,7 @@ import os
 import time
 import unittest
 
-from harness import App, Servers, wait_until
+from harness import App, ServersTestCase, wait_until
 
 PROBE = os.environ["ZORP_SPARK_PROBE"]
 CENTRE = (320, 240)
@@ -31,16 +31,7 @@ def lit_pixels(img):
             if max(img.pixel(x, y)) > 8]
 
 
-class SparkRender(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.servers = Servers()
-        cls.srv = cls.servers.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.servers.__exit__(None, None, None)
-
+class SparkRender(ServersTestCase):
     def start(self, *args):
         app = App.start(self.srv, [PROBE, *args], timeout=60)
         app.wait_window("Sparks", timeout=20)
