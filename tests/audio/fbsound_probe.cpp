@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,23 +18,12 @@
 #include <vector>
 
 #include "audio/fbsound.h"
+#include "probe_output.h"
 #include "raylib.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// stdout carries the observations only.
-void logToStderr(int /*level*/, const char* text, va_list args) {
-  std::vfprintf(stderr, text, args);
-  std::fputc('\n', stderr);
-}
-
-void say(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
 
 void sayFlag(const std::string& what, bool flag) { say(what + (flag ? " 1" : " 0")); }
 
@@ -232,7 +220,7 @@ void noDevice(Tones& tones) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetTraceLogCallback(logToStderr);
+  SetTraceLogCallback(logRaylibToStderr);
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s SCENARIO\n", argv[0]);
     return 64;

@@ -10,38 +10,15 @@
 #include <raylib.h>
 
 #include "probe_display.h"
+#include "probe_output.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <vector>
 
 namespace {
-
-// raylib logs to stdout by default; stdout belongs to the test protocol above.
-void LogToStderr(int level, const char* text, va_list args) {
-  const char* name = "LOG";
-  switch (level) {
-    case LOG_TRACE: name = "TRACE"; break;
-    case LOG_DEBUG: name = "DEBUG"; break;
-    case LOG_INFO: name = "INFO"; break;
-    case LOG_WARNING: name = "WARNING"; break;
-    case LOG_ERROR: name = "ERROR"; break;
-    case LOG_FATAL: name = "FATAL"; break;
-    default: break;
-  }
-  std::fprintf(stderr, "raylib %s: ", name);
-  std::vfprintf(stderr, text, args);
-  std::fputc('\n', stderr);
-}
-
-void Say(const char* line) {
-  std::fputs(line, stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);  // the harness reads it while we keep running
-}
 
 constexpr unsigned kRate = 44100;
 constexpr double kToneHz = 440.0;
@@ -70,7 +47,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  SetTraceLogCallback(LogToStderr);
+  SetTraceLogCallback(logRaylibToStderr);
   // The game asks for vsync too; under a virtual display the frame limiter must still hold.
   SetConfigFlags(FLAG_VSYNC_HINT);
   if (!DisplayReachable()) {
@@ -108,7 +85,7 @@ int main(int argc, char** argv) {
     const bool down = IsKeyDown(KEY_SPACE);
     if (down != space_down) {
       space_down = down;
-      Say(down ? "key space down" : "key space up");
+      say(down ? "key space down" : "key space up");
     }
     if (tone && !IsSoundPlaying(sound)) PlaySound(sound);
 
@@ -120,7 +97,7 @@ int main(int argc, char** argv) {
 
     if (++frames == 1) {
       first_frame_at = GetTime();
-      Say("ready");
+      say("ready");
     }
   }
 

@@ -13,7 +13,6 @@
 // stop, "frames N" at exit. raylib's log goes to stderr.
 #include <raylib.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,20 +20,9 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "fx/particle_system.h"
+#include "probe_output.h"
 
 namespace {
-
-void LogToStderr(int level, const char* text, va_list args) {
-  std::fprintf(stderr, "raylib %d: ", level);
-  std::vfprintf(stderr, text, args);
-  std::fputc('\n', stderr);
-}
-
-void Say(const char* line) {
-  std::fputs(line, stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);  // the test waits for these lines while we run
-}
 
 bool ParseSeconds(const char* text, double& out) {
   char* end = nullptr;
@@ -61,7 +49,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  SetTraceLogCallback(LogToStderr);
+  SetTraceLogCallback(logRaylibToStderr);
   InitWindow(640, 480, "Sparks");
   if (!IsWindowReady()) {
     std::fputs("fx_spark_probe: could not open a window\n", stderr);
@@ -92,12 +80,12 @@ int main(int argc, char** argv) {
     ClearBackground(BLACK);
     draw(ps);
     EndDrawing();
-    if (frames == 2) Say("emitted");
+    if (frames == 2) say("emitted");
 
     const bool holding = emittedAt >= 0.0 && holdAfter >= 0.0 && now - emittedAt >= holdAfter;
     if (holding && !held) {
       held = true;
-      Say("held");
+      say("held");
     }
     update(ps, holding ? 0.0 : frameTime);
     ++frames;
