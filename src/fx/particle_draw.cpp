@@ -31,6 +31,10 @@ void drawQuad(const Particle& p, double k) {
   const int h = p.texture.height;
   const double sw = static_cast<double>(w) * k;
   const double sh = static_cast<double>(h) * k;
+  // A quad of no width or no height covers no pixel. Drawing it anyway would switch raylib to
+  // the texture and end its batch, so every spark (their size is 0 in the game) would cost two
+  // GL draw calls instead of the streaks sharing one.
+  if (static_cast<float>(sw) == 0.0f || static_cast<float>(sh) == 0.0f) return;
   const Rectangle source{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
   const Rectangle dest{static_cast<float>(p.position.x), static_cast<float>(p.position.y),
                        static_cast<float>(sw), static_cast<float>(sh)};

@@ -3,19 +3,66 @@
 #include <cmath>
 #include <string>
 
+// raylib ends a draw call whenever the primitive (quads or lines) or the texture changes, and
+// the GL driver pays a fixed price per call. The frame is therefore drawn in passes: texts and
+// square fills are quads on one texture (raylib draws shapes with the default font's texture),
+// the square outlines are lines. Every square lies on the 20-pixel grid or in the preview, and
+// each outline stays inside its square, so two squares either cover the same pixels or none in
+// common; all squares are opaque, so for squares in the same place the later one still wins:
+// its fill is drawn after the earlier fill and its outline after the earlier outline. The
+// passes thus give the pixels of drawing each square's fill and outline in turn. What truly
+// lies over the grid keeps its place: the flashing rows, then "PAUSED", then the particles.
+
 namespace {
 
 constexpr int kSquare = 20;
 constexpr Color kBackground{0, 0, 0, 255};
 constexpr Color kHudText{80, 80, 80, 255};
 
-void drawSquare(const Cell& cell, int x, int y) {
-  DrawRectangle(x, y, kSquare, kSquare, cell.fill);
-  DrawRectangleLines(x, y, kSquare, kSquare, cell.outline);
-}
-
 int gridX(const Game& game, int column) { return column * kSquare + game.originX; }
 int gridY(const Game& game, int row) { return row * kSquare + game.originY; }
+
+// Calls visit(cell, x, y) for every square of the grid, the falling piece and the preview, in
+// the order they are stacked: grid rows top to bottom, then the piece, then the preview.
+template <typename Visit>
+void forEachSquare(const Game& game, Visit visit) {
+  for (int r = 0; r <= game.lastRow; ++r)
+    for (int c = 0; c <= game.lastColumn; ++c) {
+      const Cell& cell = cellAt(game.playfield, c, r);
+      if (cell.occupancy >= Border) visit(cell, gridX(game, c), gridY(game, r));
+    }
+
+  // During Flashing the piece that falls next waits undrawn.
+  if (game.state == Falling)
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        const Cell& cell = game.currentPiece.cells[c][r];
+        if (cell.occupancy == Block)
+          visit(cell, gridX(game, game.pieceX + c), gridY(game, game.pieceY + r));
+      }
+
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      const Cell& cell = game.nextPiece.cells[c][r];
+      if (cell.occupancy == Block)
+        visit(cell, c * kSquare + game.originX + game.lastColumn * kSquare + 40,
+              r * kSquare + game.originY + 20);
+    }
+}
+
+// The inner squares of the listed full rows, pulsing red over the grid: fills, then outlines.
+void drawFlashingRows(const Game& game, double lastTime) {
+  const unsigned char v = pulseBrightness(50.0, lastTime);
+  const int listed = game.fullRowCount < 4 ? game.fullRowCount : 4;
+  for (int k = 0; k < listed; ++k)
+    for (int c = 1; c <= game.lastColumn - 1; ++c)
+      DrawRectangle(gridX(game, c), gridY(game, game.fullRows[k]), kSquare, kSquare,
+                    Color{v, 0, 0, 255});
+  for (int k = 0; k < listed; ++k)
+    for (int c = 1; c <= game.lastColumn - 1; ++c)
+      DrawRectangleLines(gridX(game, c), gridY(game, game.fullRows[k]), kSquare, kSquare,
+                         Color{v, v, 0, 255});
+}
 
 }  // namespace
 
@@ -26,44 +73,19 @@ unsigned char pulseBrightness(double rate, double t) {
 void drawFrame(Game& game, double lastTime) {
   BeginDrawing();
   ClearBackground(kBackground);
+  // The texts touch no square, so they join the fills' batch.
   DrawText(("Score " + std::to_string(game.score)).c_str(), 10, 10, 20, kHudText);
   DrawText(("Level " + std::to_string(game.level)).c_str(), 10, 30, 20, kHudText);
-
-  for (int r = 0; r <= game.lastRow; ++r)
-    for (int c = 0; c <= game.lastColumn; ++c) {
-      const Cell& cell = cellAt(game.playfield, c, r);
-      if (cell.occupancy >= Border) drawSquare(cell, gridX(game, c), gridY(game, r));
-    }
-
   DrawText("NEXT", game.lastColumn * kSquare + game.originX + 50, game.originY, 20, kHudText);
 
-  if (game.state == Falling)
-    for (int c = 0; c < 4; ++c)
-      for (int r = 0; r < 4; ++r) {
-        const Cell& cell = game.currentPiece.cells[c][r];
-        if (cell.occupancy == Block)
-          drawSquare(cell, gridX(game, game.pieceX + c), gridY(game, game.pieceY + r));
-      }
+  forEachSquare(game, [](const Cell& cell, int x, int y) {
+    DrawRectangle(x, y, kSquare, kSquare, cell.fill);
+  });
+  forEachSquare(game, [](const Cell& cell, int x, int y) {
+    DrawRectangleLines(x, y, kSquare, kSquare, cell.outline);
+  });
 
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      const Cell& cell = game.nextPiece.cells[c][r];
-      if (cell.occupancy == Block)
-        drawSquare(cell, c * kSquare + game.originX + game.lastColumn * kSquare + 40,
-                   r * kSquare + game.originY + 20);
-    }
-
-  if (game.state == Flashing) {
-    const unsigned char v = pulseBrightness(50.0, lastTime);
-    const int listed = game.fullRowCount < 4 ? game.fullRowCount : 4;
-    for (int k = 0; k < listed; ++k)
-      for (int c = 1; c <= game.lastColumn - 1; ++c) {
-        const int x = gridX(game, c);
-        const int y = gridY(game, game.fullRows[k]);
-        DrawRectangle(x, y, kSquare, kSquare, Color{v, 0, 0, 255});
-        DrawRectangleLines(x, y, kSquare, kSquare, Color{v, v, 0, 255});
-      }
-  }
+  if (game.state == Flashing) drawFlashingRows(game, lastTime);
 
   if (game.paused) {
     const unsigned char w = pulseBrightness(5.0, lastTime);

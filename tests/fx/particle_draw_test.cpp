@@ -27,20 +27,34 @@ std::vector<double> lineArgs(double x0, double y0, double x1, double y1) {
   return {x0, y0, x1, y1};
 }
 
-// Highest slot first, free slots skipped, and a Burst's line before its quad.
+// Highest slot first, free slots skipped. A Burst's quad lies over its own line, so with quads
+// that show, line and quad alternate spark by spark; quads of size 0 cover no pixel and are left
+// out, so that the streaks follow one another and raylib draws them in one call.
 TEST_F(Draw, VisitsSlotsFromTheTopDown) {
   Particle freeSlot = burstAt(99, 99);
   freeSlot.alive = 0;
-  ParticleSystem ps = poolWith({burstAt(10, 0), freeSlot, burstAt(20, 0), burstAt(30, 0)});
-  draw(ps);
-  const auto& calls = fake_raylib::state().calls;
-  ASSERT_EQ(calls.size(), 6u);
-  const double xs[] = {30, 20, 10};
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(calls[2 * k].name, "DrawLine");
-    EXPECT_EQ(calls[2 * k].args[0], xs[k]);
-    EXPECT_EQ(calls[2 * k + 1].name, "DrawTexturePro");
-    EXPECT_EQ(calls[2 * k + 1].args[7], xs[k]);
+  for (const double size : {20.0, 0.0}) {
+    SCOPED_TRACE(size);
+    fake_raylib::reset();
+    std::vector<Particle> slots = {burstAt(10, 0), freeSlot, burstAt(20, 0), burstAt(30, 0)};
+    for (Particle& p : slots) {
+      p.size = size;
+      p.texture = makeTexture(7, 64, 64);
+    }
+    ParticleSystem ps = poolWith(slots);
+    draw(ps);
+    const auto& calls = fake_raylib::state().calls;
+    const std::size_t perSpark = size > 0.0 ? 2 : 1;
+    ASSERT_EQ(calls.size(), 3 * perSpark);
+    const double xs[] = {30, 20, 10};
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(calls[perSpark * k].name, "DrawLine");
+      EXPECT_EQ(calls[perSpark * k].args[0], xs[k]);
+      if (perSpark == 2) {
+        EXPECT_EQ(calls[2 * k + 1].name, "DrawTexturePro");
+        EXPECT_EQ(calls[2 * k + 1].args[7], xs[k]);
+      }
+    }
   }
 }
 
@@ -61,6 +75,8 @@ TEST_F(Draw, ChannelsWrapModulo256) {
     fake_raylib::reset();
     Particle p = burstAt(0, 0);
     p.color = c.channels;
+    p.size = 20.0;
+    p.texture = makeTexture(5, 8, 8);
     ParticleSystem ps = poolWith({p});
     draw(ps);
     const Color line = callsNamed("DrawLine").at(0).color;
@@ -105,21 +121,27 @@ TEST_F(Draw, StreakLineEnds) {
 }
 
 // Whole texture, destination at the position scaled by k and not rounded, origin the rounded
-// scaled size halved toward zero.
+// scaled size halved toward zero. A quad of no width or height (size 0, as every spark of the
+// game has, or a texture never loaded) covers no pixel and is not drawn at all.
 TEST_F(Draw, TexturedQuad) {
   struct Case {
     const char* what;
     std::int32_t kind;
     double size;
     int w, h;
+    bool drawn;
     float destW, destH, originX, originY;
   };
   const Case cases[] = {
-      {"jet 0.25 on 64x64", Jet, 0.25, 64, 64, 3.2f, 3.2f, 1, 1},
-      {"burst of size 0", Burst, 0.0, 64, 64, 0, 0, 0, 0},
-      {"burst at full scale", Burst, 20.0, 64, 32, 64, 32, 32, 16},
-      {"halves to even", Jet, 2.5, 5, 7, 2.5f, 3.5f, 1, 2},
-      {"negative halves toward zero", Jet, -15.0, 1, 1, -3, -3, -1, -1},
+      {"jet 0.25 on 64x64", Jet, 0.25, 64, 64, true, 3.2f, 3.2f, 1, 1},
+      {"burst at full scale", Burst, 20.0, 64, 32, true, 64, 32, 32, 16},
+      {"halves to even", Jet, 2.5, 5, 7, true, 2.5f, 3.5f, 1, 2},
+      {"negative halves toward zero", Jet, -15.0, 1, 1, true, -3, -3, -1, -1},
+      {"burst of size 0", Burst, 0.0, 64, 64, false, 0, 0, 0, 0},
+      {"jet of size 0", Jet, 0.0, 64, 64, false, 0, 0, 0, 0},
+      {"unloaded texture", Jet, 3.0, 0, 0, false, 0, 0, 0, 0},
+      {"texture of no height", Jet, 3.0, 64, 0, false, 0, 0, 0, 0},
+      {"scaled below a float", Jet, 1e-300, 64, 64, false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,24 +155,14 @@ TEST_F(Draw, TexturedQuad) {
     ParticleSystem ps = poolWith({p});
     draw(ps);
     const auto quads = callsNamed("DrawTexturePro");
-    ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(callsNamed("DrawLine").size(), c.kind == Burst ? 1u : 0u);
+    ASSERT_EQ(quads.size(), c.drawn ? 1u : 0u);
+    if (!c.drawn) continue;
     const std::vector<double> expected = {
         42,    double(c.w), double(c.h), 0,       0,         double(c.w), double(c.h),
         12.25, -7.5,        c.destW,     c.destH, c.originX, c.originY,   double(33.3f)};
     EXPECT_EQ(quads[0].args, expected);
   }
-}
-
-TEST_F(Draw, UnloadedTextureIsStillPassedOn) {
-  Particle p = liveParticle(Jet);
-  p.size = 3.0;
-  ParticleSystem ps = poolWith({p});
-  draw(ps);
-  const auto quads = callsNamed("DrawTexturePro");
-  ASSERT_EQ(quads.size(), 1u);
-  EXPECT_EQ(quads[0].args[0], 0);
-  EXPECT_EQ(quads[0].args[9], 0);
 }
 
 // Rings draw nothing; a zero size becomes 1 so that the first update grows from 1.
@@ -181,6 +193,7 @@ TEST_F(Draw, FreshBurstDrawsYellowStreaksFromItsStartPositions) {
   draw(ps);
   const auto lines = callsNamed("DrawLine");
   ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(fake_raylib::state().calls.size(), 21u) << "nothing but the streaks";
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const Particle& p = ps.particles[20 - k];
     const Call& line = lines[k];

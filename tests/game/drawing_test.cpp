@@ -1,9 +1,26 @@
 #include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "game/frame_drawing.h"
 #include "game_fixture.h"
 
 namespace {
+
+// One square drawn: its call's place in the frame, kind, rectangle and colour.
+struct Square {
+  std::size_t at;
+  bool outline;
+  int x, y, w, h;
+  Color color;
+};
+
+using Key = std::tuple<bool, int, int, int, int, int, int, int, int>;  // what a square shows
+
+Key keyOf(bool outline, int x, int y, Color c) {
+  return {outline, x, y, 20, 20, c.r, c.g, c.b, c.a};
+}
 
 class Drawing : public GameFixture {
  protected:
@@ -17,76 +34,159 @@ class Drawing : public GameFixture {
     drawFrame(*game, t);
   }
 
-  static std::vector<fake_raylib::Call> rectanglesWithColor(const char* name, Color c) {
-    std::vector<fake_raylib::Call> out;
-    for (const auto& call : fake_raylib::callsNamed(name))
-      if (call.color.r == c.r && call.color.g == c.g && call.color.b == c.b && call.color.a == c.a)
-        out.push_back(call);
+  static std::vector<Square> squares() {
+    std::vector<Square> out;
+    const auto& calls = fake_raylib::state().calls;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const auto& c = calls[i];
+      if (c.name != "DrawRectangle" && c.name != "DrawRectangleLines") continue;
+      out.push_back({i, c.name == "DrawRectangleLines", int(c.args[0]), int(c.args[1]),
+                     int(c.args[2]), int(c.args[3]), c.color});
+    }
     return out;
   }
 
-  static bool hasRectangleAt(const std::vector<fake_raylib::Call>& calls, int x, int y) {
-    for (const auto& c : calls)
-      if (c.args[0] == x && c.args[1] == y && c.args[2] == 20 && c.args[3] == 20) return true;
-    return false;
+  static std::multiset<Key> keys(const std::vector<Square>& drawn) {
+    std::multiset<Key> out;
+    for (const Square& s : drawn) out.insert({s.outline, s.x, s.y, s.w, s.h, s.color.r,
+                                              s.color.g, s.color.b, s.color.a});
+    return out;
+  }
+
+  // Fill and outline of every square the grid, the falling piece (if shown) and the preview
+  // hold, from the Game's fields.
+  std::multiset<Key> expectedSquares(bool withPiece) const {
+    std::multiset<Key> out;
+    auto add = [&](const Cell& cell, int x, int y) {
+      out.insert(keyOf(false, x, y, cell.fill));
+      out.insert(keyOf(true, x, y, cell.outline));
+    };
+    for (int r = 0; r <= 30; ++r)
+      for (int c = 0; c <= 20; ++c) {
+        const Cell& cell = cellAt(game->playfield, c, r);
+        if (cell.occupancy != Empty) add(cell, 440 + 20 * c, 60 + 20 * r);
+      }
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        const Cell& piece = game->currentPiece.cells[c][r];
+        if (withPiece && piece.occupancy == Block)
+          add(piece, 440 + 20 * (game->pieceX + c), 60 + 20 * (game->pieceY + r));
+        const Cell& next = game->nextPiece.cells[c][r];
+        if (next.occupancy == Block) add(next, 880 + 20 * c, 80 + 20 * r);
+      }
+    return out;
+  }
+
+  std::size_t indexOfText(const std::string& text) const {
+    const auto& calls = fake_raylib::state().calls;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].name == "DrawText" && calls[i].text == text) return i;
+    return calls.size();
+  }
+
+  // What shows at each square position: the last fill and the last outline drawn there. The
+  // outline shows only if it comes after that fill (squares are opaque and each outline lies
+  // inside its square, so nothing else decides the pixels).
+  static std::map<std::pair<int, int>, std::pair<Square, Square>> topmost() {
+    std::map<std::pair<int, int>, std::pair<Square, Square>> out;
+    for (const Square& s : squares()) {
+      auto& [fill, line] = out[{s.x, s.y}];
+      (s.outline ? line : fill) = s;
+    }
+    return out;
+  }
+
+  void lockColouredBlock(int c, int r, Color fill) {
+    putBlock(c, r);
+    cellAt(game->playfield, c, r).fill = fill;
   }
 };
 
-TEST_F(Drawing, FrameStartsWithBackgroundAndHudAndEndsTheDrawing) {
-  drawAt(0.0);
-  const auto& calls = fake_raylib::state().calls;
-  ASSERT_GE(calls.size(), 4u);
-  EXPECT_EQ(calls[0].name, "BeginDrawing");
-  EXPECT_EQ(calls[1].name, "ClearBackground");
-  EXPECT_EQ(calls[1].color.a, 255);
-  EXPECT_EQ(calls[1].color.r, 0);
-  EXPECT_EQ(calls[2].text, "Score 0");
-  EXPECT_EQ(calls[2].args, (std::vector<double>{10, 10, 20}));
-  EXPECT_EQ(calls[3].text, "Level 0");
-  EXPECT_EQ(calls[3].args, (std::vector<double>{10, 30, 20}));
-  EXPECT_EQ(calls[3].color.r, 80);
-  EXPECT_EQ(calls.back().name, "EndDrawing");
+bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
   game->score = 1600;
   game->level = 12;
   drawAt(0.0);
-  EXPECT_EQ(fake_raylib::callsNamed("DrawText")[0].text, "Score 1600");
-  EXPECT_EQ(fake_raylib::callsNamed("DrawText")[1].text, "Level 12");
-}
-
-TEST_F(Drawing, FreshGridDrawsAsAUOfWallSquares) {
-  game->state = Flashing;  // keep the falling piece out of the picture
-  game->fullRowCount = 0;
-  drawAt(0.0);
-  const auto fills = rectanglesWithColor("DrawRectangle", Color{128, 128, 128, 255});
-  const auto outlines = rectanglesWithColor("DrawRectangleLines", Color{64, 64, 64, 255});
-  EXPECT_EQ(fills.size(), 31u + 31u + 19u);
-  EXPECT_EQ(outlines.size(), fills.size());
-  for (int r = 0; r <= 30; ++r) {
-    EXPECT_TRUE(hasRectangleAt(fills, 440, 60 + 20 * r));
-    EXPECT_TRUE(hasRectangleAt(fills, 840, 60 + 20 * r));
+  const auto& calls = fake_raylib::state().calls;
+  ASSERT_GE(calls.size(), 5u);
+  EXPECT_EQ(calls[0].name, "BeginDrawing");
+  EXPECT_EQ(calls[1].name, "ClearBackground");
+  EXPECT_TRUE(same(calls[1].color, Color{0, 0, 0, 255}));
+  struct Text {
+    const char* text;
+    std::vector<double> args;
+  };
+  const Text texts[] = {{"Score 1600", {10, 10, 20}}, {"Level 12", {10, 30, 20}},
+                        {"NEXT", {890, 60, 20}}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    // The texts touch no square, so they may come first, in the fills' batch.
+    EXPECT_EQ(calls[2 + k].name, "DrawText");
+    EXPECT_EQ(calls[2 + k].text, texts[k].text);
+    EXPECT_EQ(calls[2 + k].args, texts[k].args);
+    EXPECT_TRUE(same(calls[2 + k].color, Color{80, 80, 80, 255}));
   }
-  for (int c = 1; c <= 19; ++c) EXPECT_TRUE(hasRectangleAt(fills, 440 + 20 * c, 660));
-}
+  EXPECT_EQ(calls.back().name, "EndDrawing");
 
-TEST_F(Drawing, FallingPieceAndPreviewAtTheirPositions) {
-  setPiece(6, 8, 5);  // the square: box squares (1..2, 1..2)
-  copyShape(game->nextPiece, game->templates[2]);
+  game->score = 0;
+  game->level = 0;
   drawAt(0.0);
-  const auto brown = rectanglesWithColor("DrawRectangle", Color{127, 106, 79, 255});
-  ASSERT_EQ(brown.size(), 4u);
-  EXPECT_TRUE(hasRectangleAt(brown, 440 + 20 * 9, 60 + 20 * 6));
-  EXPECT_TRUE(hasRectangleAt(brown, 440 + 20 * 10, 60 + 20 * 7));
-  const auto blue = rectanglesWithColor("DrawRectangle", Color{0, 121, 241, 255});
-  ASSERT_EQ(blue.size(), 4u);
-  for (int r = 0; r < 4; ++r) EXPECT_TRUE(hasRectangleAt(blue, 880 + 20, 80 + 20 * r));
-  const auto next = fake_raylib::callsNamed("DrawText")[2];
-  EXPECT_EQ(next.text, "NEXT");
-  EXPECT_EQ(next.args, (std::vector<double>{890, 60, 20}));
+  EXPECT_EQ(calls[2].text, "Score 0");
+  EXPECT_EQ(calls[3].text, "Level 0");
 }
 
-TEST_F(Drawing, FlashingRowsPulseRedAndHideTheWaitingPiece) {
+// Every square of the grid (walls and locked blocks of many colours), the falling piece and
+// the preview is drawn once with its fill and once with its outline, 20 x 20 at its place.
+TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
+  const Color colours[] = {{255, 161, 0, 255}, {0, 121, 241, 255}, {230, 41, 55, 255},
+                           {0, 228, 48, 255}};
+  for (int r = 20; r <= 29; ++r)
+    for (int c = 1; c <= 19; c += 1 + r % 3) lockColouredBlock(c, r, colours[(c + r) % 4]);
   setPiece(6, 8, 5);
+  copyShape(game->nextPiece, game->templates[2]);
+  struct Case {
+    std::int8_t state;
+    bool piece;
+  };
+  for (const Case& k : {Case{Falling, true}, Case{Flashing, false}}) {
+    game->state = k.state;  // the waiting piece is not drawn while rows flash
+    game->fullRowCount = 0;
+    drawAt(0.0);
+    EXPECT_EQ(keys(squares()), expectedSquares(k.piece)) << int(k.state);
+  }
+}
+
+// For the pixels only the top square at each place matters: its fill drawn after every other
+// fill there, its outline after every other outline and after its own fill.
+TEST_F(Drawing, TheTopSquareAtEachPlaceShowsItsFillAndOutline) {
+  // The piece in the top rows, where landing is not tested, lying on locked squares.
+  for (int c = 5; c <= 12; ++c)
+    for (int r = 0; r <= 3; ++r) lockColouredBlock(c, r, Color{1, 2, 3, 255});
+  setPiece(6, 7, -1);
+  copyShape(game->nextPiece, game->templates[4]);
+  drawAt(0.0);
+  const auto top = topmost();
+  int covered = 0;
+  for (const auto& [place, layers] : top) {
+    const auto& [fill, line] = layers;
+    EXPECT_LT(fill.at, line.at) << place.first << "," << place.second;
+  }
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      const Cell& piece = game->currentPiece.cells[c][r];
+      if (piece.occupancy != Block) continue;
+      const auto& [fill, line] = top.at({440 + 20 * (7 + c), 60 + 20 * (r - 1)});
+      EXPECT_TRUE(same(fill.color, piece.fill));
+      EXPECT_TRUE(same(line.color, piece.outline));
+      if (r - 1 >= 0) ++covered;
+    }
+  EXPECT_GE(covered, 2) << "the piece lies on locked squares";
+}
+
+TEST_F(Drawing, FlashingRowsPulseRedOverTheGridAndHideTheWaitingPiece) {
+  setPiece(6, 8, 5);
+  fillRow(28);
+  fillRow(29);
   game->state = Flashing;
   game->fullRowCount = 2;
   game->fullRows[0] = 28;
@@ -98,21 +198,35 @@ TEST_F(Drawing, FlashingRowsPulseRedAndHideTheWaitingPiece) {
   const double quarter = std::acos(0.0) / 50.0;  // sin(50 t) = 1
   const Case cases[] = {{0.0, 128}, {quarter, 255}, {3 * quarter, 1}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
     drawAt(c.t);
-    const auto fills = rectanglesWithColor("DrawRectangle", Color{c.v, 0, 0, 255});
-    const auto outlines = rectanglesWithColor("DrawRectangleLines", Color{c.v, c.v, 0, 255});
-    EXPECT_EQ(fills.size(), 38u) << c.t;
-    EXPECT_EQ(outlines.size(), 38u);
-    EXPECT_TRUE(hasRectangleAt(fills, 460, 620));
-    EXPECT_TRUE(hasRectangleAt(fills, 820, 640));
-    EXPECT_FALSE(hasRectangleAt(fills, 440, 640));  // walls keep their look
-    EXPECT_TRUE(rectanglesWithColor("DrawRectangle", Color{127, 106, 79, 255}).empty());
+    std::multiset<Key> expected = expectedSquares(false);
+    for (const int r : {28, 29})
+      for (int col = 1; col <= 19; ++col) {
+        expected.insert(keyOf(false, 440 + 20 * col, 60 + 20 * r, Color{c.v, 0, 0, 255}));
+        expected.insert(keyOf(true, 440 + 20 * col, 60 + 20 * r, Color{c.v, c.v, 0, 255}));
+      }
+    EXPECT_EQ(keys(squares()), expected);
+    const auto top = topmost();
+    for (const int r : {28, 29})
+      for (int col = 0; col <= 20; ++col) {
+        const bool wall = col == 0 || col == 20;
+        const auto& [fill, line] = top.at({440 + 20 * col, 60 + 20 * r});
+        EXPECT_TRUE(same(fill.color, wall ? Color{128, 128, 128, 255} : Color{c.v, 0, 0, 255}));
+        EXPECT_TRUE(same(line.color, wall ? Color{64, 64, 64, 255} : Color{c.v, c.v, 0, 255}));
+        EXPECT_LT(fill.at, line.at);
+      }
   }
 }
 
-TEST_F(Drawing, PausedTextPulsesOverThePieceAndUnderTheSparks) {
+TEST_F(Drawing, PausedTextPulsesOverTheWellAndUnderTheSparks) {
   game->paused = true;
-  emitBurst(game->particleSystem, Vec2(600, 400), 3.0, 0, Texture2D{}, 5000.0);
+  fillRow(15);
+  fillRow(16);
+  game->state = Flashing;
+  game->fullRowCount = 1;
+  game->fullRows[0] = 16;
+  emitBurst(game->particleSystem, Vec2(600, 370), 3.0, 3, Texture2D{}, 5000.0);
   const double quarter = std::acos(0.0) / 5.0;  // sin(5 t) = 1
   struct Case {
     double t;
@@ -121,22 +235,18 @@ TEST_F(Drawing, PausedTextPulsesOverThePieceAndUnderTheSparks) {
   for (const Case& c : {Case{0.0, 128}, Case{quarter, 255}}) {
     drawAt(c.t);
     const auto& calls = fake_raylib::state().calls;
-    std::size_t paused = calls.size(), piece = calls.size(), spark = calls.size();
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      if (calls[i].text == "PAUSED") paused = i;
-      if (calls[i].name == "DrawRectangle" && piece == calls.size() && calls[i].args[0] > 440 &&
-          calls[i].args[0] < 840 && calls[i].args[1] < 660)
-        piece = i;
-      if (calls[i].name == "DrawLine") spark = i;
-    }
+    const std::size_t paused = indexOfText("PAUSED");
     ASSERT_LT(paused, calls.size());
     EXPECT_EQ(calls[paused].args, (std::vector<double>{550, 360, 50}));
-    EXPECT_EQ(calls[paused].color.r, c.w);
-    EXPECT_EQ(calls[paused].color.g, c.w);
-    EXPECT_EQ(calls[paused].color.b, c.w);
-    EXPECT_LT(piece, paused);
-    EXPECT_LT(paused, spark);
-    EXPECT_NE(spark, calls.size());
+    EXPECT_TRUE(same(calls[paused].color, Color{c.w, c.w, c.w, 255}));
+    for (const Square& s : squares()) EXPECT_LT(s.at, paused);
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].name == "DrawLine") {
+        EXPECT_GT(i, paused);
+        ++lines;
+      }
+    EXPECT_EQ(lines, 4u);
   }
 }
 
