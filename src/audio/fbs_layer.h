@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct FbsLayer {
   std::vector<Wave> waves;        // zeroed when the load failed or the wave was destroyed
   std::vector<FbsSound> sounds;
   std::vector<FbsSound> unnamed;  // FBS_PLAY_WAVE sounds nobody holds a handle to
+  // Files checked but not yet decoded, by wave handle (their `waves` entry stays empty until
+  // the first sound is made from them): a track that never plays holds no samples.
+  std::map<std::int32_t, std::string> undecoded;
 
   FbsLayer() = default;
   ~FbsLayer();
@@ -35,6 +39,16 @@ Wave* findWave(FbsLayer& layer, std::int32_t handle);
 FbsSound* findSound(FbsLayer& layer, std::int32_t handle);
 // The next handle, and its entry: a wave decoded from the file, or an empty one.
 std::int32_t addWave(FbsLayer& layer, const char* fileName);
+// The next handle, for a compressed track: the file is checked now (its start must decode) and
+// decoded in full only when a sound is first made from it. Other kinds are decoded at once.
+std::int32_t addDeferredWave(FbsLayer& layer, const char* fileName);
+// Whether the handle names a wave that decoded or waits to be decoded.
+bool waveLoaded(FbsLayer& layer, std::int32_t handle);
+// The wave to make a sound from: a deferred one is decoded first. Null for a handle never
+// handed out.
+const Wave* waveToPlay(FbsLayer& layer, std::int32_t handle);
+// Releases a wave, decoded or deferred; false when there was none.
+bool releaseWave(FbsLayer& layer, std::int32_t handle);
 std::int32_t addSound(FbsLayer& layer, FbsSound sound);
 // Repeats and releases the sounds whose play has ended; run at every call.
 void pumpLayer(FbsLayer& layer);

@@ -54,13 +54,16 @@ bool FBS_LOAD_WAVFILE(const char* fileName, std::int32_t* wave) {
 }
 
 bool FBS_LOAD_MP3FILE(const char* fileName, std::int32_t* wave, const char* /*tmpFile*/) {
-  // raylib decodes MP3 in memory, so no temporary file is needed.
-  return FBS_LOAD_WAVFILE(fileName, wave);
+  // raylib decodes MP3 in memory, so no temporary file is needed; the decoding waits for the
+  // first sound made from the track.
+  const std::int32_t handle = addDeferredWave(layer(), fileName);
+  if (wave != nullptr) *wave = handle;
+  return wave != nullptr && waveLoaded(layer(), handle);
 }
 
 bool FBS_CREATE_SOUND(std::int32_t wave, std::int32_t* sound) {
   pumpLayer(layer());
-  const Wave* w = findWave(layer(), wave);
+  const Wave* w = waveToPlay(layer(), wave);
   const FbsSound made = w != nullptr ? makeSound(*w) : FbsSound{};
   // Every call takes a handle of its own: a voice left with a shared default handle would
   // report another voice's loops.
@@ -118,19 +121,14 @@ bool FBS_DESTROY_SOUND(std::int32_t* sound) {
 bool FBS_DESTROY_WAVE(std::int32_t* wave) {
   if (wave == nullptr) return false;
   pumpLayer(layer());
-  Wave* w = findWave(layer(), *wave);
-  if (w == nullptr || !IsWaveValid(*w)) return false;
-  // Sounds hold their own copy of the samples, so those made from this wave play on.
-  UnloadWave(*w);
-  *w = Wave{};
-  return true;
+  return releaseWave(layer(), *wave);
 }
 
 bool FBS_PLAY_WAVE(std::int32_t wave, std::int32_t loops, float speed, float volume, float pan,
                    std::int32_t* sound) {
   FbsLayer& l = layer();
   pumpLayer(l);
-  const Wave* w = findWave(l, wave);
+  const Wave* w = loops >= 1 ? waveToPlay(l, wave) : findWave(l, wave);
   FbsSound s = w != nullptr && loops >= 1 ? makeSound(*w) : FbsSound{};
   s.managed = true;
   if (isLive(s)) {

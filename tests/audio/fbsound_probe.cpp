@@ -2,6 +2,7 @@
 // a time on stdout, for the null-sink test to compare with what the sink recorded.
 //
 //   fbsound_probe play|loops|volume|pan|pause|playwave|missing|nodevice
+//   fbsound_probe music TRACK.mp3
 //
 // Every scenario starts with "init R" (R = 1 when a device is ready) and ends with "done".
 // The tone is made here: 440 Hz, amplitude 0.25 of full scale, mono, 44100 Hz.
@@ -193,6 +194,44 @@ void missing(Tones& tones) {
   followLoops(heard);
 }
 
+// A track is checked at load but decoded only when first played: a damaged file fails its
+// load, a track never played is still released, and the first play decodes and sounds it.
+void music(const std::string& track) {
+  const std::filesystem::path damaged = std::filesystem::temp_directory_path() /
+      ("fbsound_probe_" + std::to_string(getpid()) + "_damaged.mp3");
+  {
+    std::vector<char> noise(40000);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7 % 251);
+    std::FILE* f = std::fopen(damaged.string().c_str(), "wb");
+    if (f != nullptr) {
+      std::fwrite(noise.data(), 1, noise.size(), f);
+      std::fclose(f);
+    }
+  }
+  std::int32_t good = -1, bad = -1, spare = -1;
+  sayFlag("load", FBS_LOAD_MP3FILE(track.c_str(), &good, ""));
+  sayFlag("load", FBS_LOAD_MP3FILE(damaged.string().c_str(), &bad, ""));
+  sayFlag("load", FBS_LOAD_MP3FILE(track.c_str(), &spare, ""));
+  std::filesystem::remove(damaged);
+  say("handles " + std::to_string(good) + " " + std::to_string(bad) + " " +
+      std::to_string(spare));
+  sayFlag("destroywave", FBS_DESTROY_WAVE(&spare));
+  sayFlag("destroywave", FBS_DESTROY_WAVE(&spare));
+  std::int32_t none = -1;
+  sayFlag("create", FBS_CREATE_SOUND(bad, &none));
+  std::int32_t sound = -1;
+  sayFlag("playwave", FBS_PLAY_WAVE(good, 1, 1.0f, 1.0f, 0.0f, &sound));
+  const auto start = Clock::now();
+  while (Clock::now() - start < std::chrono::duration<double>(1.5)) {
+    FBS_SET_MASTERVOLUME(1.0f);  // any call keeps the layer's own sounds going
+    pause(0.005);
+  }
+  sayFlag("destroy", FBS_DESTROY_SOUND(&sound));
+  std::int32_t again = -1;
+  sayFlag("create", FBS_CREATE_SOUND(good, &again));
+  FBS_DESTROY_SOUND(&again);
+}
+
 // Every call once, for a run without any audio device: all answer "idle".
 void noDevice(Tones& tones) {
   std::int32_t wave = loadTone(tones, 0.3);
@@ -221,8 +260,8 @@ void noDevice(Tones& tones) {
 
 int main(int argc, char** argv) {
   SetTraceLogCallback(logRaylibToStderr);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s SCENARIO\n", argv[0]);
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: %s SCENARIO [TRACK]\n", argv[0]);
     return 64;
   }
   const std::string scenario = argv[1];
@@ -243,6 +282,8 @@ int main(int argc, char** argv) {
     playWave(tones);
   } else if (scenario == "missing") {
     missing(tones);
+  } else if (scenario == "music" && argc == 3) {
+    music(argv[2]);
   } else if (scenario == "nodevice") {
     noDevice(tones);
   } else {

@@ -13,6 +13,8 @@ import unittest
 from harness import App, ServersTestCase, SinkRecorder
 
 PROBE = None
+TRACK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "sfx", "mus",
+                     "Glass Room.mp3")
 
 TONE_PEAK = 8192 / 32768  # the probe's tone, as a fraction of full scale
 
@@ -51,9 +53,9 @@ def seconds_sounding(rec, channel=None, start_s=0.0, end_s=None):
 
 
 class NullSinkTest(ServersTestCase):
-    def run_probe(self, scenario, record=True, **start):
+    def run_probe(self, scenario, record=True, args=(), **start):
         rec = SinkRecorder(self.srv).start() if record else None
-        app = App.start(self.srv, [PROBE, scenario], timeout=60, display=False, **start)
+        app = App.start(self.srv, [PROBE, scenario, *args], timeout=60, display=False, **start)
         code, out, err = app.wait(timeout=30)
         recording = rec.stop() if rec else None
         self.assertEqual(code, 0, err[-2000:])
@@ -61,8 +63,8 @@ class NullSinkTest(ServersTestCase):
         self.assertEqual(lines[-1:], ["done"], out)
         return lines[:-1], recording
 
-    def run_heard(self, scenario):
-        lines, rec = self.run_probe(scenario)
+    def run_heard(self, scenario, args=()):
+        lines, rec = self.run_probe(scenario, args=args)
         self.assertEqual(lines[0], "init 1", "the layer found no device on the null sink")
         return lines[1:], rec
 
@@ -150,6 +152,14 @@ class NullSinkTest(ServersTestCase):
             "create 0", "create 1", "create 0", "sounds 0 1 2",
             "play 0", "loops 0", "play 1", "loops 1", "loops 0"])
         self.assertEqual(len(sounding(rec)), 1)
+
+    def test_a_track_is_checked_at_load_and_decoded_when_first_played(self):
+        lines, rec = self.run_heard("music", args=(TRACK,))
+        self.assertEqual(lines, [
+            "load 1", "load 0", "load 1", "handles 0 1 2",
+            "destroywave 1", "destroywave 0", "create 0",
+            "playwave 1", "destroy 1", "create 1"])
+        self.assertGreater(seconds_sounding(rec), 0.5, "the track reached the sink")
 
     def test_without_a_device_every_call_answers_idle(self):
         lines, _ = self.run_probe("nodevice", record=False, audio=False,

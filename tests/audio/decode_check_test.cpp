@@ -1,0 +1,75 @@
+#include "audio/decode_check.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTrack = std::string(ZORP_SOURCE_DIR) + "/res/sfx/mus/Glass Room.mp3";
+
+std::vector<char> trackBytes() {
+  std::ifstream in(kTrack, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file in the temporary directory, removed with the case.
+struct TempFile {
+  std::filesystem::path path;
+  explicit TempFile(const std::vector<char>& bytes)
+      : path(std::filesystem::temp_directory_path() /
+             ("decode_check_" + std::to_string(getpid()) + ".mp3")) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  }
+  ~TempFile() { std::filesystem::remove(path); }
+};
+
+// An ID3v2 tag of `body` bytes (syncsafe size), as taggers put before the first frame.
+std::vector<char> id3Tag(std::size_t body, bool footer) {
+  std::vector<char> tag = {'I', 'D', '3', 4, 0, static_cast<char>(footer ? 0x10 : 0),
+                           static_cast<char>((body >> 21) & 0x7F),
+                           static_cast<char>((body >> 14) & 0x7F),
+                           static_cast<char>((body >> 7) & 0x7F), static_cast<char>(body & 0x7F)};
+  tag.resize(10 + body + (footer ? 10 : 0), 0);
+  return tag;
+}
+
+TEST(Mp3StartDecodes, TellsADecodableTrackFromTheRest) {
+  const std::vector<char> track = trackBytes();
+  ASSERT_GT(track.size(), 100000u);
+  std::vector<char> noise(40000);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7 % 251);
+  // A tag larger than the bytes the check decodes: they must be counted after the tag.
+  std::vector<char> tagged = id3Tag(100000, false);
+  tagged.insert(tagged.end(), track.begin(), track.end());
+  std::vector<char> taggedWithFooter = id3Tag(30000, true);
+  taggedWithFooter.insert(taggedWithFooter.end(), track.begin(), track.end());
+  std::vector<char> onlyATag = id3Tag(100000, false);
+
+  struct Case {
+    const char* what;
+    std::vector<char> bytes;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"the game's track", track, true},
+      {"behind a large ID3 tag", tagged, true},
+      {"behind a tag with a footer", taggedWithFooter, true},
+      {"the first 100 bytes", std::vector<char>(track.begin(), track.begin() + 100), false},
+      {"noise", noise, false},
+      {"a tag and nothing else", onlyATag, false},
+      {"empty", {}, false},
+  };
+  for (const Case& c : cases) {
+    const TempFile file(c.bytes);
+    EXPECT_EQ(mp3StartDecodes(file.path.string().c_str()), c.decodes) << c.what;
+  }
+  EXPECT_FALSE(mp3StartDecodes("no-such-file.mp3"));
+}
+
+}  // namespace
