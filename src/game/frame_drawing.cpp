@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "rlgl.h"
+
 // raylib ends a draw call whenever the primitive (quads or lines) or the texture changes, and
 // the GL driver pays a fixed price per call. The frame is therefore drawn in passes: texts and
 // square fills are quads on one texture (raylib draws shapes with the default font's texture),
@@ -12,6 +14,10 @@
 // its fill is drawn after the earlier fill and its outline after the earlier outline. The
 // passes thus give the pixels of drawing each square's fill and outline in turn. What truly
 // lies over the grid keeps its place: the flashing rows, then "PAUSED", then the particles.
+//
+// The squares are drawn with blending off: an opaque colour times the shapes' white texel
+// blends to itself, so only the driver's reading and mixing of the pixels underneath is saved.
+// The texts and the particles, whose pixels are partly transparent, keep blending.
 
 namespace {
 
@@ -78,6 +84,9 @@ void drawFrame(Game& game, double lastTime) {
   DrawText(("Level " + std::to_string(game.level)).c_str(), 10, 30, 20, kHudText);
   DrawText("NEXT", game.lastColumn * kSquare + game.originX + 50, game.originY, 20, kHudText);
 
+  // Blending applies to a whole batch when it is drawn: end the texts' batch first.
+  rlDrawRenderBatchActive();
+  rlDisableColorBlend();
   forEachSquare(game, [](const Cell& cell, int x, int y) {
     DrawRectangle(x, y, kSquare, kSquare, cell.fill);
   });
@@ -86,6 +95,8 @@ void drawFrame(Game& game, double lastTime) {
   });
 
   if (game.state == Flashing) drawFlashingRows(game, lastTime);
+  rlDrawRenderBatchActive();
+  rlEnableColorBlend();
 
   if (game.paused) {
     const unsigned char w = pulseBrightness(5.0, lastTime);

@@ -102,4 +102,9 @@ void SetTextureFilter(Texture2D texture, int filter) {
   record("SetTextureFilter", {double(texture.id), double(filter)});
 }
 
+// rlgl: the batch flush and the blending switch around the opaque squares.
+void rlDrawRenderBatchActive(void) { record("rlDrawRenderBatchActive", {}); }
+void rlEnableColorBlend(void) { record("rlEnableColorBlend", {}); }
+void rlDisableColorBlend(void) { record("rlDisableColorBlend", {}); }
+
 }  // extern "C"

@@ -250,4 +250,35 @@ TEST_F(Drawing, PausedTextPulsesOverTheWellAndUnderTheSparks) {
   }
 }
 
+// Blending is off for the opaque squares alone; the partly transparent texts and sparks keep
+// it. raylib applies the switch to a whole batch, so each one follows a flush.
+TEST_F(Drawing, BlendingIsOffForTheOpaqueSquaresOnly) {
+  game->paused = true;
+  fillRow(29);
+  game->state = Flashing;
+  game->fullRowCount = 1;
+  game->fullRows[0] = 29;
+  emitBurst(game->particleSystem, Vec2(600, 370), 3.0, 3, Texture2D{}, 5000.0);
+  drawAt(0.0);
+  const auto& calls = fake_raylib::state().calls;
+  std::vector<std::size_t> off, on;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].name == "rlDisableColorBlend") off.push_back(i);
+    if (calls[i].name == "rlEnableColorBlend") on.push_back(i);
+  }
+  ASSERT_EQ(off.size(), 1u);
+  ASSERT_EQ(on.size(), 1u);
+  EXPECT_EQ(calls[off[0] - 1].name, "rlDrawRenderBatchActive");
+  EXPECT_EQ(calls[on[0] - 1].name, "rlDrawRenderBatchActive");
+  for (const Square& sq : squares()) {
+    EXPECT_GT(sq.at, off[0]);
+    EXPECT_LT(sq.at, on[0]);
+  }
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].name == "DrawText" || calls[i].name == "DrawLine") {
+      EXPECT_TRUE(i < off[0] || i > on[0]) << calls[i].name << " " << calls[i].text;
+    }
+  }
+}
+
 }  // namespace
