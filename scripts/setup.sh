@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, skipping whatever is already there.
-# Usage: scripts/setup.sh [play|test]   (test adds the test and benchmark tools)
+# Usage: scripts/setup.sh [play|test|web]   (test adds the test and benchmark tools; web is
+# what the browser build and its tests need instead)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
@@ -13,8 +14,11 @@ play_pkgs=(build-essential cmake pkg-config libx11-dev libxrandr-dev libxi-dev l
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils
            pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core python3)
 
+web_pkgs=(cmake make python3 emscripten chromium)
+
 pkgs=("${play_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${test_pkgs[@]}")
+[ "$mode" = web ] && pkgs=("${web_pkgs[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -28,4 +32,4 @@ else
   say "system packages already installed"
 fi
 
-bash "$here/scripts/install-raylib.sh"
+[ "$mode" = web ] || bash "$here/scripts/install-raylib.sh"

@@ -6,20 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 say() { printf '[web] %s\n' "$*"; }
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 
-pkgs=(cmake make python3 emscripten chromium)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-else
-  say "emscripten and chromium already installed"
-fi
+bash scripts/setup.sh web
 
 # emcc runs its JavaScript tools with the system's node, which may not search the folder
 # where Debian keeps node modules such as acorn.

@@ -1,5 +1,6 @@
 """The browser build (build/web) played in headless Chromium: page, frames, keys and sound."""
 
+import collections
 import os
 import sys
 import time
@@ -116,15 +117,20 @@ class PageInBrowser(unittest.TestCase):
 
         def label():
             img = self.page.screenshot()
-            levels = [w for w in range(40, 256) if img.count((w, w, w), (550, 360, 210, 50)) > 50]
-            return (img, levels[0]) if levels else None
+            greys = collections.Counter(
+                p for p in (img.pixel(x, y) for y in range(360, 410) for x in range(550, 760))
+                if p[0] == p[1] == p[2] and p[0] >= 40)
+            levels = [p[0] for p, n in greys.items() if n > 50]
+            return (img, min(levels)) if levels else None
 
-        before, level = wait_until(label, 10, interval=0.2, message='"PAUSED" drawn in grey')
-        time.sleep(1.8)
-        after, later_level = wait_until(label, 10, interval=0.2, message='"PAUSED" still drawn')
-        self.assertEqual(piece_box(before), piece_box(after))
-        # The label pulses, so its grey changes from frame to frame: the frames go on.
-        self.assertNotEqual(level, later_level)
+        shots = [wait_until(label, 10, interval=0.2, message='"PAUSED" drawn in grey')]
+        deadline = time.monotonic() + 1.8
+        while time.monotonic() < deadline or len(shots) < 3:
+            shots.append(wait_until(label, 10, interval=0.2, message='"PAUSED" still drawn'))
+        # Paused, the piece stays where it was.
+        self.assertEqual(piece_box(shots[0][0]), piece_box(shots[-1][0]))
+        # But the frames go on: the label pulses, its grey changing from frame to frame.
+        self.assertGreater(len({level for _, level in shots}), 1)
 
     def test_sound_waits_for_the_first_key_press_or_click(self):
         hint = "document.getElementById('hint').hidden"
