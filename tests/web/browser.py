@@ -5,7 +5,6 @@ its fd 4, each one JSON text ended by a NUL byte.
 """
 
 import base64
-import fcntl
 import functools
 import http.server
 import json
@@ -64,15 +63,7 @@ class Chromium:
         self.profile = tempfile.mkdtemp(prefix="zorp-web-")
         to_child, self._out = os.pipe()
         self._in, from_child = os.pipe()
-
-        def pipes_at_3_and_4():
-            # Moved above 4 first, so that neither dup2 closes the other's source.
-            a = fcntl.fcntl(to_child, fcntl.F_DUPFD, 10)
-            b = fcntl.fcntl(from_child, fcntl.F_DUPFD, 10)
-            os.dup2(a, 3)
-            os.dup2(b, 4)
-
-        argv = [_chromium_binary(), "--headless=new", "--remote-debugging-pipe",
+        argv = ["--headless=new", "--remote-debugging-pipe",
                 "--use-angle=swiftshader", f"--user-data-dir={self.profile}",
                 f"--window-size={width},{height}", "--force-device-scale-factor=1",
                 # The machine may have no network at all: nothing is fetched in the background.
@@ -80,11 +71,13 @@ class Chromium:
                 "--disable-sync", "--no-first-run", "--disable-quic",
                 "about:blank"]
         if os.geteuid() == 0:
-            argv.insert(1, "--no-sandbox")  # Chromium refuses its sandbox to root
+            argv.insert(0, "--no-sandbox")  # Chromium refuses its sandbox to root
+        # bash puts the two pipe ends at the descriptors Chromium expects.
+        shell = f'exec "$0" "$@" 3<&{to_child} 4>&{from_child}'
         self.log = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=self.log,
-                                     stderr=self.log, pass_fds=(3, 4),
-                                     preexec_fn=pipes_at_3_and_4)
+        self.proc = subprocess.Popen(["bash", "-c", shell, _chromium_binary(), *argv],
+                                     stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                                     pass_fds=(to_child, from_child))
         os.close(to_child)
         os.close(from_child)
         self._next_id = 0
@@ -218,7 +211,12 @@ class Page:
         self.console.clear()
         self.call("Page.navigate", {"url": url})
         deadline = time.monotonic() + timeout
-        while self.evaluate("location.href + ' ' + document.readyState") != url + " complete":
+        while True:
+            try:
+                if self.evaluate("location.href + ' ' + document.readyState") == url + " complete":
+                    return
+            except BrowserError:
+                pass  # the old document's context went away while it was being asked
             if time.monotonic() > deadline:
                 raise BrowserError(f"{url} did not load")
             time.sleep(0.05)

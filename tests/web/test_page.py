@@ -59,7 +59,7 @@ class PageInBrowser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not os.path.isfile(os.path.join(WEB, "zorp.html")):
-            raise unittest.SkipTest(f"no web build in {WEB} (bash scripts/web.sh makes it)")
+            raise FileNotFoundError(f"no web build in {WEB} (bash scripts/web.sh makes it)")
         cls.server = StaticServer(WEB)
         cls.addClassCleanup(cls.server.close)
         cls.browser = Chromium()
