@@ -120,6 +120,14 @@ class GameEndToEnd(ServersTestCase):
         out = self.play_with_changed_assets(damage)
         self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
 
+    def test_escape_closes_the_window(self):
+        app = self.start()
+        first_frame(app)
+        app.key_down("Escape")  # no release: the window is gone by then
+        code, out, err = app.wait(timeout=30)
+        self.assertEqual(code, 0, err[-2000:])
+        self.assertEqual(out.splitlines(), DESIGNED_LINES)
+
     def test_started_without_res_it_runs_silently_and_says_why_once_on_stderr(self):
         with tempfile.TemporaryDirectory() as empty:
             app = self.start(cwd=empty)

@@ -78,9 +78,13 @@ class InstalledPackage(unittest.TestCase):
         return result.stdout
 
     def remove(self, pulled_in):
-        # Purged, with whatever apt installed for it, so the machine is left as it was found.
-        names = ["zorp"] + sorted(_installed() & pulled_in)
+        # The package, and whatever apt installed for it, purged: the machine as it was found.
         if "zorp" in _installed():
+            self.as_root("apt-get", "remove", "-y", "-q", "-o", "DPkg::Lock::Timeout=120", "zorp")
+        names = sorted(_installed() & pulled_in)
+        if subprocess.run(["dpkg-query", "-W", "zorp"], capture_output=True).returncode == 0:
+            names.append("zorp")  # dpkg still remembers it (configuration files)
+        if names:
             self.as_root("apt-get", "purge", "-y", "-q", "-o", "DPkg::Lock::Timeout=120", *names)
 
     def test_install_play_from_an_empty_directory_and_remove(self):
@@ -132,7 +136,7 @@ class InstalledPackage(unittest.TestCase):
         self.assertNotIn("no res/ folder", err)
         self.assertGreater(recording.rms(), 0.01, "no sound reached the null sink")
 
-        self.remove(pulled_in)
+        self.as_root("apt-get", "remove", "-y", "-q", "-o", "DPkg::Lock::Timeout=120", "zorp")
         self.assertNotIn("zorp", _installed())
         left = [p for p in listed if p.startswith("/") and os.path.lexists(p)
                 and not os.path.isdir(p)] + [d for d in OWN_DIRS if os.path.lexists(d)]
