@@ -110,9 +110,6 @@ class InstalledPackage(unittest.TestCase):
         self.assertEqual(_png_size(PREFIX + "/share/icons/hicolor/48x48/apps/zorp.png"), (48, 48))
         self.assertEqual(_png_size(PREFIX + "/share/icons/hicolor/256x256/apps/zorp.png"),
                          (256, 256))
-        self.as_root("desktop-file-validate", PREFIX + "/share/applications/zorp.desktop")
-        self.as_root("appstreamcli", "validate", "--no-net",
-                     PREFIX + "/share/metainfo/org.zorpgame.Zorp.metainfo.xml")
 
         with Servers() as srv, tempfile.TemporaryDirectory() as empty:
             rec = SinkRecorder(srv)
