@@ -77,15 +77,18 @@ class InstalledPackage(unittest.TestCase):
                                                f"{result.stderr[-3000:]}")
         return result.stdout
 
+    def apt(self, *args):
+        return self.as_root("apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=120", *args)
+
     def remove(self, pulled_in):
         # The package, and whatever apt installed for it, purged: the machine as it was found.
         if "zorp" in _installed():
-            self.as_root("apt-get", "remove", "-y", "-q", "-o", "DPkg::Lock::Timeout=120", "zorp")
+            self.apt("remove", "zorp")
         names = sorted(_installed() & pulled_in)
         if subprocess.run(["dpkg-query", "-W", "zorp"], capture_output=True).returncode == 0:
             names.append("zorp")  # dpkg still remembers it (configuration files)
         if names:
-            self.as_root("apt-get", "purge", "-y", "-q", "-o", "DPkg::Lock::Timeout=120", *names)
+            self.apt("purge", *names)
 
     def test_install_play_from_an_empty_directory_and_remove(self):
         built = subprocess.run(["bash", os.path.join(ROOT, "scripts", "package.sh")],
@@ -99,8 +102,7 @@ class InstalledPackage(unittest.TestCase):
         pulled_in = set()
         self.addCleanup(lambda: self.remove(pulled_in))
         try:
-            self.as_root("apt-get", "install", "-y", "-q", "--no-install-recommends",
-                         "-o", "DPkg::Lock::Timeout=120", debs[0])
+            self.apt("install", "--no-install-recommends", debs[0])
         finally:
             pulled_in |= _installed() - before - {"zorp"}
         listed = self.as_root("dpkg", "-L", "zorp").splitlines()
@@ -133,7 +135,7 @@ class InstalledPackage(unittest.TestCase):
         self.assertNotIn("no res/ folder", err)
         self.assertGreater(recording.rms(), 0.01, "no sound reached the null sink")
 
-        self.as_root("apt-get", "remove", "-y", "-q", "-o", "DPkg::Lock::Timeout=120", "zorp")
+        self.apt("remove", "zorp")
         self.assertNotIn("zorp", _installed())
         left = [p for p in listed if p.startswith("/") and os.path.lexists(p)
                 and not os.path.isdir(p)] + [d for d in OWN_DIRS if os.path.lexists(d)]
