@@ -7,37 +7,18 @@ import tempfile
 import time
 import unittest
 
+from game_expectations import (DESIGNED_LINES, EFFECTS, HUD, MUSIC, SOURCES, assert_walls,
+                               first_frame, template_pixels)
 from harness import App, ServersTestCase, SinkRecorder, wait_until
 
 GAME = os.environ["ZORP_GAME"]
 ROOT = os.environ["ZORP_ROOT"]  # assets are read relative to the working directory
-
-WALL_FILL = (128, 128, 128)
-WALL_LINE = (64, 64, 64)
-HUD = (80, 80, 80)
-TEMPLATE_FILLS = [(255, 161, 0), (253, 249, 0), (0, 121, 241), (230, 41, 55), (0, 228, 48),
-                  (200, 122, 255), (127, 106, 79)]
-
-EFFECTS = ["res/sfx/snd/flip.wav", "res/sfx/snd/move.wav", "res/sfx/snd/set.wav",
-           "res/sfx/snd/line.wav", "res/sfx/snd/full.wav", "res/sfx/snd/crash.wav"]
-SOURCES = ["Flip", "Move", "Set", "Line", "Full", "Crash"]
-MUSIC = "res/sfx/mus/Glass Room.mp3"
-
-
-def template_pixels(img, box):
-    return sum(img.count(c, box) for c in TEMPLATE_FILLS)
-
 
 class GameEndToEnd(ServersTestCase):
     def start(self, cwd=ROOT, **kwargs):
         app = App.start(self.srv, [GAME], cwd=cwd, timeout=90, **kwargs)
         app.wait_window("ZORP!", timeout=30)
         return app
-
-    def first_frame(self, app):
-        # The window can be mapped before its first frame is drawn.
-        return wait_until(lambda: (lambda img: img if img.pixel(450, 70) == WALL_FILL else None)(
-            app.screenshot()), 15, message="the first drawn frame")
 
     def close(self, app):
         app.close()
@@ -47,19 +28,9 @@ class GameEndToEnd(ServersTestCase):
 
     def test_window_shows_the_well_hud_and_preview_then_closes_cleanly(self):
         app = self.start()
-        img = self.first_frame(app)
+        img = first_frame(app)
         self.assertEqual((img.width, img.height), (1280, 720))
-        # Walls and floor: grey squares outlined in darker grey, at fixed pixels.
-        for r in range(31):
-            y = 60 + 20 * r
-            for x in (440, 840):
-                self.assertEqual(img.pixel(x + 10, y + 10), WALL_FILL, (x, y))
-                self.assertEqual(img.pixel(x, y + 10), WALL_LINE, (x, y))
-                self.assertEqual(img.pixel(x + 19, y + 10), WALL_LINE, (x, y))
-        for c in range(21):
-            self.assertEqual(img.pixel(450 + 20 * c, 670), WALL_FILL, c)
-            self.assertEqual(img.pixel(450 + 20 * c, 679), WALL_LINE, c)
-        self.assertEqual(img.pixel(450, 681), (0, 0, 0))
+        assert_walls(self, img)
         # The lower well is empty at the start; the left of the window is background.
         self.assertEqual(template_pixels(img, (460, 400, 380, 260)), 0)
         self.assertEqual(img.pixel(300, 300), (0, 0, 0))
@@ -70,17 +41,14 @@ class GameEndToEnd(ServersTestCase):
         self.assertGreater(template_pixels(img, (880, 80, 80, 80)), 4 * 300)
 
         out = self.close(app)
-        expected = ([f + " loaded successfully" for f in EFFECTS]
-                    + [s + " source added!" for s in SOURCES]
-                    + [MUSIC + " loaded successfully"])
-        self.assertEqual(out.splitlines(), expected)
+        self.assertEqual(out.splitlines(), DESIGNED_LINES)
         self.assertTrue(out.endswith("\n"))
 
     def test_soft_drop_stacks_pieces_at_the_floor_with_the_set_sound(self):
         rec = SinkRecorder(self.srv)
         rec.start()
         app = self.start()
-        self.first_frame(app)
+        first_frame(app)
         app.hold_key("Down", seconds=1.5)
         time.sleep(0.8)
         img = app.screenshot()
@@ -94,7 +62,7 @@ class GameEndToEnd(ServersTestCase):
 
     def test_p_pauses_with_a_pulsing_label(self):
         app = self.start()
-        self.first_frame(app)
+        first_frame(app)
         app.hold_key("p", seconds=0.1)
 
         def label():
@@ -120,7 +88,7 @@ class GameEndToEnd(ServersTestCase):
             shutil.copytree(os.path.join(ROOT, "res"), os.path.join(tmp, "res"))
             change(tmp)
             app = self.start(cwd=tmp)
-            self.first_frame(app)
+            first_frame(app)
             app.hold_key("Down", seconds=1.0)
             time.sleep(0.3)
             self.assertTrue(app.running)
@@ -151,6 +119,26 @@ class GameEndToEnd(ServersTestCase):
 
         out = self.play_with_changed_assets(damage)
         self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
+
+    def test_escape_closes_the_window(self):
+        app = self.start()
+        first_frame(app)
+        app.key_down("Escape")  # no release: the window is gone by then
+        code, out, err = app.wait(timeout=30)
+        self.assertEqual(code, 0, err[-2000:])
+        self.assertEqual(out.splitlines(), DESIGNED_LINES)
+
+    def test_started_without_res_it_runs_silently_and_says_why_once_on_stderr(self):
+        with tempfile.TemporaryDirectory() as empty:
+            app = self.start(cwd=empty)
+            first_frame(app)
+            app.close()
+            code, out, err = app.wait(timeout=30)
+        self.assertEqual(code, 0, err[-2000:])
+        self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
+        notices = [line for line in err.splitlines() if "no res/ folder" in line]
+        self.assertEqual(len(notices), 1, err[-2000:])
+        self.assertIn(empty, notices[0])
 
     def test_without_a_display_the_game_says_so_and_exits(self):
         app = App.start(self.srv, [GAME], cwd=ROOT, timeout=30, display=False)
