@@ -98,6 +98,7 @@ Font LoadFontEx(const char* fileName, int fontSize, const int* codepoints, int c
                            PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
   return font;
 }
+void UnloadFont(Font font) { record("UnloadFont", {double(font.texture.id)}); }
 void SetTextureFilter(Texture2D texture, int filter) {
   record("SetTextureFilter", {double(texture.id), double(filter)});
 }

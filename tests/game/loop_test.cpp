@@ -534,9 +534,13 @@ TEST(Startup, OpensTheWindowAndLoadsTheSoundsInOrder) {
   closeGame(*game);
   std::vector<std::string> order;
   for (const auto& c : fake_raylib::state().calls)
-    if (c.name == "UnloadRenderTexture" || c.name == "UnloadTexture" || c.name == "CloseWindow")
+    if (c.name == "UnloadRenderTexture" || c.name == "UnloadTexture" || c.name == "UnloadFont" ||
+        c.name == "CloseWindow")
       order.push_back(c.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"UnloadRenderTexture", "UnloadTexture", "CloseWindow"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"UnloadRenderTexture", "UnloadTexture", "UnloadFont",
+                                             "CloseWindow"}));
+  // The font released is the one loaded, not the smoke texture twice.
+  EXPECT_EQ(fake_raylib::callsNamed("UnloadFont")[0].args[0], double(game->font.texture.id));
   EXPECT_EQ(fake_fbsound::callsNamed("FBS_DESTROY_SOUND").size(), 12u);
 }
 
