@@ -38,6 +38,7 @@ void InitWindow(int width, int height, const char* title) {
 }
 void CloseWindow(void) { record("CloseWindow", {}); }
 bool WindowShouldClose(void) { return state().shouldClose; }
+void* GetWindowHandle(void) { return fake_raylib::kWindowHandle; }
 void SetWindowMinSize(int width, int height) {
   record("SetWindowMinSize", {double(width), double(height)});
 }
