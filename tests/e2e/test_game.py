@@ -11,6 +11,9 @@ from harness import App, ServersTestCase, SinkRecorder, wait_until
 
 GAME = os.environ["ZORP_GAME"]
 ROOT = os.environ["ZORP_ROOT"]  # assets are read relative to the working directory
+# Set for the sanitizer build: a library the game alone is started with (see CMakeLists.txt).
+GAME_PRELOAD = os.environ.get("ZORP_GAME_PRELOAD", "")
+SANITIZED = os.environ.get("ZORP_SANITIZED") == "1"
 
 WALL_FILL = (128, 128, 128)
 WALL_LINE = (64, 64, 64)
@@ -22,6 +25,9 @@ EFFECTS = ["res/sfx/snd/flip.wav", "res/sfx/snd/move.wav", "res/sfx/snd/set.wav"
            "res/sfx/snd/line.wav", "res/sfx/snd/full.wav", "res/sfx/snd/crash.wav"]
 SOURCES = ["Flip", "Move", "Set", "Line", "Full", "Crash"]
 MUSIC = "res/sfx/mus/Glass Room.mp3"
+SOURCE_LINES = [s + " source added!" for s in SOURCES]
+ALL_LINES = [f + " loaded successfully" for f in EFFECTS] + SOURCE_LINES + [MUSIC + " loaded successfully"]
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
 
 
 def template_pixels(img, box):
@@ -29,10 +35,21 @@ def template_pixels(img, box):
 
 
 class GameEndToEnd(ServersTestCase):
+    def launch(self, cwd=ROOT, timeout=90, extra=None, **kwargs):
+        env = dict(extra or {})
+        if GAME_PRELOAD:
+            env["LD_PRELOAD"] = GAME_PRELOAD
+        return App.start(self.srv, [GAME], cwd=cwd, timeout=timeout, extra=env, **kwargs)
+
     def start(self, cwd=ROOT, **kwargs):
-        app = App.start(self.srv, [GAME], cwd=cwd, timeout=90, **kwargs)
+        app = self.launch(cwd=cwd, **kwargs)
         app.wait_window("ZORP!", timeout=30)
         return app
+
+    def assert_no_sanitizer_report(self, err):
+        for report in SANITIZER_REPORTS:
+            if report in err:
+                self.fail("sanitizer report on stderr:\n" + err[err.index(report) - 200:][:6000])
 
     def first_frame(self, app):
         # The window can be mapped before its first frame is drawn.
@@ -42,6 +59,7 @@ class GameEndToEnd(ServersTestCase):
     def close(self, app):
         app.close()
         code, out, err = app.wait(timeout=30)
+        self.assert_no_sanitizer_report(err)
         self.assertEqual(code, 0, err[-2000:])
         return out
 
@@ -70,11 +88,32 @@ class GameEndToEnd(ServersTestCase):
         self.assertGreater(template_pixels(img, (880, 80, 80, 80)), 4 * 300)
 
         out = self.close(app)
-        expected = ([f + " loaded successfully" for f in EFFECTS]
-                    + [s + " source added!" for s in SOURCES]
-                    + [MUSIC + " loaded successfully"])
-        self.assertEqual(out.splitlines(), expected)
+        self.assertEqual(out.splitlines(), ALL_LINES)
         self.assertTrue(out.endswith("\n"))
+
+    def test_a_window_destroyed_by_another_program_ends_the_game_within_a_second(self):
+        app = self.start()
+        self.first_frame(app)
+        # Another client destroys the window: no close request ever reaches the game.
+        self.srv.run(["xdotool", "windowclose", str(app.window)])
+        destroyed = time.monotonic()
+        # The game says so in the frame that ends its loop, then shuts down as usual.
+        app.wait_output("the window was destroyed", timeout=1.0, stream="stderr")
+        self.assertLess(time.monotonic() - destroyed, 1.0)
+        # The process exits after the audio library's own teardown (about half a second).
+        code, out, err = app.wait(timeout=5)
+        self.assert_no_sanitizer_report(err)
+        self.assertEqual(code, 0, err[-2000:])
+        self.assertIn("Window closed successfully", err)  # raylib's line: CloseWindow ran
+        self.assertEqual(out.splitlines(), ALL_LINES)
+
+    def test_without_an_audio_device_the_game_plays_silently(self):
+        app = self.start(audio=False, extra={"JACK_NO_START_SERVER": "1"})
+        self.first_frame(app)
+        app.hold_key("Down", seconds=1.0)
+        self.assertTrue(app.running)
+        # Files load without a device too, so the lines are the same.
+        self.assertEqual(self.close(app).splitlines(), ALL_LINES)
 
     def test_soft_drop_stacks_pieces_at_the_floor_with_the_set_sound(self):
         rec = SinkRecorder(self.srv)
@@ -132,8 +171,18 @@ class GameEndToEnd(ServersTestCase):
                 os.remove(os.path.join(root, f))
 
         out = self.play_with_changed_assets(remove_effects)
-        self.assertEqual(out.splitlines(),
-                         [s + " source added!" for s in SOURCES] + [MUSIC + " loaded successfully"])
+        self.assertEqual(out.splitlines(), SOURCE_LINES + [MUSIC + " loaded successfully"])
+
+    def test_a_sound_cut_to_half_its_length_is_not_loaded_and_the_game_runs_on(self):
+        cut = "res/sfx/snd/set.wav"  # the cue that holding Down plays
+
+        def halve(root):
+            path = os.path.join(root, cut)
+            with open(path, "r+b") as f:
+                f.truncate(os.path.getsize(path) // 2)
+
+        out = self.play_with_changed_assets(halve)
+        self.assertEqual(out.splitlines(), [line for line in ALL_LINES if not line.startswith(cut)])
 
     def test_damaged_assets_leave_the_game_running(self):
         noise = bytes((i * 7919) >> 3 & 0xFF for i in range(3000))
@@ -150,15 +199,17 @@ class GameEndToEnd(ServersTestCase):
                             f.write(noise)
 
         out = self.play_with_changed_assets(damage)
-        self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
+        self.assertEqual(out.splitlines(), SOURCE_LINES)
 
     def test_without_a_display_the_game_says_so_and_exits(self):
-        app = App.start(self.srv, [GAME], cwd=ROOT, timeout=30, display=False)
+        app = self.launch(timeout=30, display=False)
         code, out, err = app.wait(timeout=20)
+        self.assert_no_sanitizer_report(err)
         self.assertEqual(code, 1)
         self.assertEqual(out, "")
         self.assertIn("needs a graphical display", err)
 
+    @unittest.skipIf(SANITIZED, "the play command builds and runs the normal build")
     def test_play_command_without_a_display_says_so_and_exits(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)
