@@ -90,15 +90,16 @@ bool cutShort(const std::string& bytes) {
   return soundDataCutShort(in);
 }
 
+struct Case {
+  const char* name;
+  std::string bytes;
+  bool cut;  // the verdict expected
+};
+
 TEST(SoundFileCheck, AWavIsCutWhenItsDataOrAChunkBeforeItRunsPastTheEnd) {
   const std::string plain = wav(1000, 1000);
   const std::string list = wav(1000, 1000, chunk("LIST", 3, "abc"));  // odd: one pad byte
   const std::string rifx = wav(1000, 1000, "", "RIFX");
-  struct Case {
-    const char* name;
-    std::string bytes;
-    bool cut;
-  };
   const Case cases[] = {
       {"whole", plain, false},
       {"half", half(plain), true},
@@ -123,11 +124,6 @@ TEST(SoundFileCheck, AnMp3IsCutOnlyWhenItsHeadersDeclareMoreThanItHolds) {
   // MPEG-2, mono: the Xing header follows 9 bytes of side information.
   const std::string mpeg2 = std::string("\xFF\xF3\x50\xC4", 4) + std::string(9, '\0') + "Xing" +
                             u32(2, true) + u32(3000, true) + filler(3000 - 25);
-  struct Case {
-    const char* name;
-    std::string bytes;
-    bool cut;
-  };
   const Case cases[] = {
       {"Info, whole", info, false},
       {"Info, half", half(info), true},

@@ -1,21 +1,18 @@
 // The desktop loop's end: a close request or a destroyed window ends it after the frame in
 // which it is seen, and either way the game shuts down through closeGame.
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "clock_fake.h"
-#include "fbsound_fake.h"
 #include "game/desktop_loop.h"
-#include "raylib_fake.h"
+#include "game_fixture.h"
 #include "window_watch_fake.h"
 
 namespace {
 
-TEST(DesktopLoop, EndsOnACloseRequestOrAGoneWindowThroughTheShutdown) {
+using DesktopLoop = GameFixture;
+
+TEST_F(DesktopLoop, EndsOnACloseRequestOrAGoneWindowThroughTheShutdown) {
   struct Case {
     const char* name;
     bool closeRequested;
@@ -32,15 +29,8 @@ TEST(DesktopLoop, EndsOnACloseRequestOrAGoneWindowThroughTheShutdown) {
                                          "CloseWindow"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fake_raylib::reset();
-    fake_fbsound::reset();
-    fake_clock::reset();
+    SetUp();  // a freshly started game for each case
     fake_window_watch::reset();
-    auto game = std::make_unique<Game>();
-    LoopTiming timing;
-    startGame(*game, timing);
-    fake_raylib::state().calls.clear();
-    fake_fbsound::state().calls.clear();
     fake_raylib::state().shouldClose = c.closeRequested;
     fake_window_watch::state().goneFromCheck = c.goneFromCheck;
 
