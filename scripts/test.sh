@@ -26,6 +26,11 @@ ctest --test-dir build/asan -LE e2e -j"$jobs" --output-on-failure
 echo "[test] end-to-end tests (Xvfb, PulseAudio null sink)"
 ctest --test-dir build/default -L e2e --output-on-failure
 
+# The game's own end-to-end tests again, on the sanitizer build with leak detection on
+# (tests/e2e/lsan.supp names the leaks that are not ours).
+echo "[test] end-to-end game tests under the sanitizers"
+ctest --test-dir build/asan -R '^e2e_game$' --output-on-failure
+
 echo "[test] browser tests (the web build in headless Chromium)"
 bash scripts/web.sh
 python3 -B tests/web/test_page.py -v

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "game/asset_folder.h"
+#include "game/desktop_loop.h"
 #include "game/display_check.h"
 #include "game/game.h"
 #include "game/game_loop.h"
@@ -38,10 +39,7 @@ int main() {
   auto game = std::make_unique<Game>();
   LoopTiming timing;
   startGame(*game, timing);
-  do {
-    runFrame(*game, timing);
-  } while (!WindowShouldClose());
-  closeGame(*game);
+  runUntilClosed(*game, timing);
   game.reset();
   return 0;
 }
