@@ -21,26 +21,12 @@ if [ -n "$ver" ] && [ "$ver" != "(none)" ] && dpkg --compare-versions "$ver" ge 
   say "using the distribution's libraylib-dev $ver"; exit 0
 fi
 
-# Otherwise fetch the source package from the development suite through a private apt state,
-# leaving the system's own apt configuration untouched.
-uri=$(grep -hE '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | grep -v security | head -n1 || true)
-if [ -z "$uri" ]; then
-  uri=$(grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
-        | awk '{for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) {print $i; exit}}' | grep -v security | head -n1 || true)
-fi
-[ -n "$uri" ] || { echo "[raylib] no apt source found to derive the source package location" >&2; exit 1; }
-
+# Otherwise build the distribution's source package.
 work="$here/.deps/raylib-src"
-rm -rf "$work"; mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/src"
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri sid main" > "$work/sources.list"
-opts=(-o Dir::Etc::sourcelist="$work/sources.list" -o Dir::Etc::sourceparts=/dev/null
-      -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache")
-say "fetching the raylib source package (suite sid)"
-apt-get "${opts[@]}" update -qq
-(cd "$work/src" && apt-get "${opts[@]}" source -qq --download-only raylib >/dev/null && dpkg-source -x --skip-patches ./*.dsc srctree >/dev/null)
+bash "$here/scripts/fetch-raylib-source.sh" "$work"
 
 say "building raylib (RGFW backend, static)"
-cmake -S "$work/src/srctree" -B "$work/build" -DPLATFORM=RGFW -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF \
+cmake -S "$work/srctree" -B "$work/build" -DPLATFORM=RGFW -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
 cmake --build "$work/build" -j"$(nproc)" >/dev/null
 cmake --install "$work/build" >/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, skipping whatever is already there.
-# Usage: scripts/setup.sh [play|test]   (test adds the test and benchmark tools)
+# Usage: scripts/setup.sh [play|package|test|web]   (package adds the packaging tools; test adds
+# those and the test and benchmark tools; web is what the browser build and its tests need instead)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
@@ -11,10 +12,17 @@ if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 play_pkgs=(build-essential cmake pkg-config libx11-dev libxrandr-dev libxi-dev libxcursor-dev
            libxinerama-dev libgl-dev libpulse0 dpkg-dev libgl1-mesa-dri libglx-mesa0)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils
-           pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core python3)
+           pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core python3
+           appstream desktop-file-utils)
+# CPack's Debian generator finds the executables to hand to dpkg-shlibdeps with file.
+package_pkgs=(file)
+
+web_pkgs=(cmake make python3 emscripten chromium)
 
 pkgs=("${play_pkgs[@]}")
-[ "$mode" = test ] && pkgs+=("${test_pkgs[@]}")
+[ "$mode" = package ] && pkgs+=("${package_pkgs[@]}")
+[ "$mode" = test ] && pkgs+=("${package_pkgs[@]}" "${test_pkgs[@]}")
+[ "$mode" = web ] && pkgs=("${web_pkgs[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -28,4 +36,4 @@ else
   say "system packages already installed"
 fi
 
-bash "$here/scripts/install-raylib.sh"
+[ "$mode" = web ] || bash "$here/scripts/install-raylib.sh"

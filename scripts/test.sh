@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit tests, the same tests
-# under AddressSanitizer + UndefinedBehaviorSanitizer, and the end-to-end tests, which start
-# their own private Xvfb and PulseAudio servers.
+# under AddressSanitizer + UndefinedBehaviorSanitizer, the end-to-end tests, which start
+# their own private Xvfb and PulseAudio servers, and the web build's tests in headless Chromium.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
@@ -25,3 +25,12 @@ ctest --test-dir build/asan -LE e2e -j"$jobs" --output-on-failure
 
 echo "[test] end-to-end tests (Xvfb, PulseAudio null sink)"
 ctest --test-dir build/default -L e2e --output-on-failure
+
+# The game's own end-to-end tests again, on the sanitizer build with leak detection on
+# (tests/e2e/lsan.supp names the leaks that are not ours).
+echo "[test] end-to-end game tests under the sanitizers"
+ctest --test-dir build/asan -R '^e2e_game$' --output-on-failure
+
+echo "[test] browser tests (the web build in headless Chromium)"
+bash scripts/web.sh
+python3 -B tests/web/test_page.py -v

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Regenerates every asset file under res/.
+"""Regenerates every asset file under res/, and the game's menu icon under packaging/icons/.
 
 Run from anywhere:
 
@@ -31,6 +31,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 RES = ROOT / "res"
+ICONS = ROOT / "packaging" / "icons"
 SR = 44100
 TAU = 2.0 * math.pi
 
@@ -429,6 +430,76 @@ def smoke_png(path, size=64):
     path.write_bytes(data)
 
 
+# ---------------------------------------------------------------- menu icon
+
+ICON_CELLS = [  # (column, row, fill) in a well six cells wide; row 0 at the top
+    (0, 6, (255, 161, 0)), (1, 6, (255, 161, 0)), (2, 6, (0, 121, 241)), (4, 6, (230, 41, 55)),
+    (5, 6, (0, 228, 48)), (0, 5, (0, 121, 241)), (1, 5, (253, 249, 0)), (2, 5, (253, 249, 0)),
+    (4, 5, (0, 228, 48)), (5, 5, (0, 228, 48)), (0, 4, (0, 121, 241)), (5, 4, (127, 106, 79)),
+    # the falling piece, a T on its way into the gap
+    (2, 1, (200, 122, 255)), (3, 1, (200, 122, 255)), (4, 1, (200, 122, 255)), (3, 2, (200, 122, 255)),
+]
+
+
+def icon_color(u, v):
+    """The icon at (u, v) in [0, 1)^2: RGBA. A dark tile with a rounded rim, the grey well
+    of the game with its outlined squares, a stack with a gap, and a piece falling into it."""
+    radius = 0.16
+    dx = max(radius - u, 0.0, u - (1.0 - radius))
+    dy = max(radius - v, 0.0, v - (1.0 - radius))
+    if dx * dx + dy * dy > radius * radius:
+        return (0, 0, 0, 0)
+
+    def square(x0, y0, size, fill, line):
+        # An outlined square like the game's cells: the outline is 1/8 of the side.
+        if not (x0 <= u < x0 + size and y0 <= v < y0 + size):
+            return None
+        edge = size / 8.0
+        inside = x0 + edge <= u < x0 + size - edge and y0 + edge <= v < y0 + size - edge
+        return fill if inside else line
+
+    cell, left, top = 0.1, 0.2, 0.1
+    grey, dark_grey = (128, 128, 128), (64, 64, 64)
+    for row in range(8):  # the walls, and the floor below the well
+        for x in (left - cell, left + 6 * cell):
+            hit = square(x, top + row * cell, cell, grey, dark_grey)
+            if hit:
+                return hit + (255,)
+    for col in range(-1, 7):
+        hit = square(left + col * cell, top + 7 * cell, cell, grey, dark_grey)
+        if hit:
+            return hit + (255,)
+    for col, row, fill in ICON_CELLS:
+        hit = square(left + col * cell, top + row * cell, cell, fill, tuple(c // 2 for c in fill))
+        if hit:
+            return hit + (255,)
+    return (22, 22, 30, 255)
+
+
+def icon_png(path, size, samples=4):
+    """The icon at size x size pixels, each pixel the mean of samples^2 points (smooth edges)."""
+    rows = bytearray()
+    for y in range(size):
+        rows.append(0)  # filter type None
+        for x in range(size):
+            total = [0, 0, 0, 0]
+            for sy in range(samples):
+                for sx in range(samples):
+                    r, g, b, a = icon_color((x + (sx + 0.5) / samples) / size, (y + (sy + 0.5) / samples) / size)
+                    total[0] += r * a
+                    total[1] += g * a
+                    total[2] += b * a
+                    total[3] += a
+            alpha = total[3] / (samples * samples)
+            colour = [round(c / total[3]) if total[3] else 0 for c in total[:3]]
+            rows += bytes(colour + [int(round(alpha))])
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    data = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + png_chunk(b"IEND", b""))
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data)
+
+
 # ---------------------------------------------------------------- font
 
 def package_file(package, suffix):
@@ -484,6 +555,9 @@ def main():
     print("res/fnt/moon_of_jupiter.ttf")
     write_mp3(RES / "sfx" / "mus" / "Glass Room.mp3", music())
     print("res/sfx/mus/Glass Room.mp3")
+    for size in (48, 256):
+        icon_png(ICONS / f"zorp-{size}.png", size)
+        print(f"packaging/icons/zorp-{size}.png")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "audio/fbs_layer.h"
 
 #include "audio/decode_check.h"
+#include "audio/sound_file_check.h"
 
 FbsLayer::~FbsLayer() { shutDownLayer(*this); }
 
@@ -16,8 +17,14 @@ FbsSound* findSound(FbsLayer& layer, std::int32_t handle) {
 
 std::int32_t addWave(FbsLayer& layer, const char* fileName) {
   Wave wave{};
-  // Decoding needs no device, so a readable file reports success either way.
-  if (fileName != nullptr && *fileName != '\0') wave = LoadWave(fileName);
+  // Decoding needs no device, so a readable file reports success either way. A file cut
+  // short is damaged: raylib would fill the missing part of the wave with whatever memory held.
+  if (fileName != nullptr && *fileName != '\0') {
+    if (soundFileCutShort(fileName))
+      TraceLog(LOG_WARNING, "AUDIO: [%s] holds less sound than its header declares", fileName);
+    else
+      wave = LoadWave(fileName);
+  }
   if (!IsWaveValid(wave)) {
     UnloadWave(wave);  // frees whatever a half-read file left behind; a null pointer is fine
     wave = Wave{};

@@ -54,6 +54,8 @@ void initGame(Game& game, std::int32_t width, std::int32_t height) {
 void closeGame(Game& game) {
   UnloadRenderTexture(game.renderTarget);
   UnloadTexture(game.smokeTexture);
+  // Released with the rest: the font is ours to give back, though nothing draws with it.
+  UnloadFont(game.font);
   unloadAll(game.soundManager);
   CloseWindow();
 }

@@ -66,10 +66,15 @@ void restartGame(Game& game, LoopTiming& timing) {
   game.level = 0;
 }
 
-void searchFullRows(Game& game, LoopTiming& timing) {
+// rowsAlreadyFlashing: the rows of a flash the lock interrupted (0 when none was running).
+void searchFullRows(Game& game, LoopTiming& timing, std::int32_t rowsAlreadyFlashing) {
   const std::int32_t n = findFullRows(game);
+  // A lock at the top that adds no row to those already flashing completed nothing, so it
+  // loses like any other lock at the top. Restarting the flash instead would freeze the game
+  // whenever the waiting piece overlaps the stack: each new piece would lock at once again.
+  const bool completedNothingAtTop = game.prevPieceY <= 0 && n == rowsAlreadyFlashing;
   game.fullRowCount = n;
-  if (n >= 1 && n <= 4) {
+  if (n >= 1 && n <= 4 && !completedNothingAtTop) {
     cue(game, n == 4 ? CueFull : CueLine);
     game.state = Flashing;
     game.flashUntil = timing.lastTime + kFlashSeconds;
@@ -150,7 +155,9 @@ void runFrame(Game& game, LoopTiming& timing) {
 
   if (game.state == Falling && !game.paused) handleInput(game, timing);
 
+  std::int32_t rowsAlreadyFlashing = 0;
   if (pieceHasLanded(game)) {
+    if (game.state == Flashing) rowsAlreadyFlashing = game.fullRowCount;
     lockPiece(game, game.pieceX, game.prevPieceY);
     cue(game, CueSet);
     game.pieceY = 0;
@@ -160,7 +167,7 @@ void runFrame(Game& game, LoopTiming& timing) {
   }
 
   if (game.state == Landed) {
-    searchFullRows(game, timing);
+    searchFullRows(game, timing, rowsAlreadyFlashing);
   } else if (game.state == Flashing && clockSeconds() >= game.flashUntil) {
     finishFlashing(game, timing);
   }

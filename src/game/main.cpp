@@ -1,10 +1,14 @@
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/clock.h"
 #include "core/random.h"
+#include "game/asset_folder.h"
+#include "game/desktop_loop.h"
 #include "game/display_check.h"
 #include "game/game.h"
 #include "game/game_loop.h"
@@ -27,15 +31,15 @@ int main() {
     std::fprintf(stderr, "ZORP! needs a graphical display to run: %s.\n", reason.c_str());
     return 1;
   }
+  std::error_code cwdError;
+  const std::string notice = missingAssetFolderNotice(std::filesystem::current_path(cwdError));
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
 
   seedRandom(seedFromClockReading(clockSeconds()));
   auto game = std::make_unique<Game>();
   LoopTiming timing;
   startGame(*game, timing);
-  do {
-    runFrame(*game, timing);
-  } while (!WindowShouldClose());
-  closeGame(*game);
+  runUntilClosed(*game, timing);
   game.reset();
   return 0;
 }

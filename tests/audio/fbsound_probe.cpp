@@ -55,6 +55,12 @@ struct Tones {
     files.push_back(writeTone(seconds));
     return files.back();
   }
+  // A tone file cut to half its length: its header declares twice the data it holds.
+  std::string makeCut(double seconds) {
+    const std::string whole = make(seconds);
+    std::filesystem::resize_file(whole, std::filesystem::file_size(whole) / 2);
+    return whole;
+  }
 };
 
 std::int32_t loopsOf(std::int32_t sound) {
@@ -174,22 +180,27 @@ void playWave(Tones& tones) {
   sayFlag("destroy", FBS_DESTROY_SOUND(&sound));  // already released by the layer
 }
 
-// Loads that fail still take their handles; sounds on an empty wave stay silent.
+// Loads that fail, a missing file or one cut short, still take their handles; sounds on an
+// empty wave stay silent.
 void missing(Tones& tones) {
-  std::int32_t a = -1, b = -1, c = -1;
+  std::int32_t a = -1, b = -1, c = -1, d = -1;
   sayFlag("load", FBS_LOAD_WAVFILE("no-such-file.wav", &a));
   say("handle " + std::to_string(a));
   sayFlag("load", FBS_LOAD_WAVFILE(tones.make(0.3).c_str(), &b));
   say("handle " + std::to_string(b));
   sayFlag("load", FBS_LOAD_MP3FILE("no-such-file.mp3", &c, ""));
   say("handle " + std::to_string(c));
+  sayFlag("load", FBS_LOAD_WAVFILE(tones.makeCut(0.3).c_str(), &d));
+  say("handle " + std::to_string(d));
   const std::int32_t silent = soundOn(a);
   const std::int32_t heard = soundOn(b);
   const std::int32_t unknown = soundOn(57);
+  const std::int32_t cut = soundOn(d);
   say("sounds " + std::to_string(silent) + " " + std::to_string(heard) + " " +
-      std::to_string(unknown));
+      std::to_string(unknown) + " " + std::to_string(cut));
   sayFlag("play", FBS_PLAY_SOUND(silent, 1));
   say("loops " + std::to_string(loopsOf(silent)));
+  sayFlag("play", FBS_PLAY_SOUND(cut, 1));
   sayFlag("play", FBS_PLAY_SOUND(heard, 1));
   followLoops(heard);
 }

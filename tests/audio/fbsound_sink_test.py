@@ -145,12 +145,12 @@ class NullSinkTest(ServersTestCase):
         self.assert_about(seconds_sounding(rec, 1), 0.55, 0.65, "seconds on the right: two loops")
         self.assert_about(seconds_sounding(rec, 0), 0.25, 0.35, "seconds on the left: one loop")
 
-    def test_a_missing_file_keeps_the_handle_numbering(self):
+    def test_a_missing_or_cut_file_keeps_the_handle_numbering(self):
         lines, rec = self.run_heard("missing")
-        self.assertEqual(lines[:15], [
-            "load 0", "handle 0", "load 1", "handle 1", "load 0", "handle 2",
-            "create 0", "create 1", "create 0", "sounds 0 1 2",
-            "play 0", "loops 0", "play 1", "loops 1", "loops 0"])
+        self.assertEqual(lines[:19], [
+            "load 0", "handle 0", "load 1", "handle 1", "load 0", "handle 2", "load 0", "handle 3",
+            "create 0", "create 1", "create 0", "create 0", "sounds 0 1 2 3",
+            "play 0", "loops 0", "play 0", "play 1", "loops 1", "loops 0"])
         self.assertEqual(len(sounding(rec)), 1)
 
     def test_a_track_is_checked_at_load_and_decoded_when_first_played(self):

@@ -7,59 +7,51 @@ import tempfile
 import time
 import unittest
 
+from game_expectations import (DESIGNED_LINES, EFFECTS, HUD, MUSIC, SOURCES, assert_walls,
+                               first_frame, template_pixels)
 from harness import App, ServersTestCase, SinkRecorder, wait_until
 
 GAME = os.environ["ZORP_GAME"]
 ROOT = os.environ["ZORP_ROOT"]  # assets are read relative to the working directory
-
-WALL_FILL = (128, 128, 128)
-WALL_LINE = (64, 64, 64)
-HUD = (80, 80, 80)
-TEMPLATE_FILLS = [(255, 161, 0), (253, 249, 0), (0, 121, 241), (230, 41, 55), (0, 228, 48),
-                  (200, 122, 255), (127, 106, 79)]
-
-EFFECTS = ["res/sfx/snd/flip.wav", "res/sfx/snd/move.wav", "res/sfx/snd/set.wav",
-           "res/sfx/snd/line.wav", "res/sfx/snd/full.wav", "res/sfx/snd/crash.wav"]
-SOURCES = ["Flip", "Move", "Set", "Line", "Full", "Crash"]
-MUSIC = "res/sfx/mus/Glass Room.mp3"
-
-
-def template_pixels(img, box):
-    return sum(img.count(c, box) for c in TEMPLATE_FILLS)
+# Set for the sanitizer build: a library the game alone is started with (see CMakeLists.txt).
+GAME_PRELOAD = os.environ.get("ZORP_GAME_PRELOAD", "")
+SANITIZED = os.environ.get("ZORP_SANITIZED") == "1"
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
 
 
 class GameEndToEnd(ServersTestCase):
+    def launch(self, cwd=ROOT, timeout=90, extra=None, **kwargs):
+        env = dict(extra or {})
+        if GAME_PRELOAD:
+            env["LD_PRELOAD"] = GAME_PRELOAD
+        return App.start(self.srv, [GAME], cwd=cwd, timeout=timeout, extra=env, **kwargs)
+
     def start(self, cwd=ROOT, **kwargs):
-        app = App.start(self.srv, [GAME], cwd=cwd, timeout=90, **kwargs)
+        app = self.launch(cwd=cwd, **kwargs)
         app.wait_window("ZORP!", timeout=30)
         return app
 
-    def first_frame(self, app):
-        # The window can be mapped before its first frame is drawn.
-        return wait_until(lambda: (lambda img: img if img.pixel(450, 70) == WALL_FILL else None)(
-            app.screenshot()), 15, message="the first drawn frame")
+    def assert_no_sanitizer_report(self, err):
+        for report in SANITIZER_REPORTS:
+            if report in err:
+                self.fail("sanitizer report on stderr:\n" + err[err.index(report) - 200:][:6000])
+
+    def wait_exit(self, app, code=0, timeout=30):
+        """Waits for the exit; checks the code and that no sanitizer spoke. Returns (out, err)."""
+        got, out, err = app.wait(timeout=timeout)
+        self.assert_no_sanitizer_report(err)
+        self.assertEqual(got, code, err[-2000:])
+        return out, err
 
     def close(self, app):
         app.close()
-        code, out, err = app.wait(timeout=30)
-        self.assertEqual(code, 0, err[-2000:])
-        return out
+        return self.wait_exit(app)[0]
 
     def test_window_shows_the_well_hud_and_preview_then_closes_cleanly(self):
         app = self.start()
-        img = self.first_frame(app)
+        img = first_frame(app)
         self.assertEqual((img.width, img.height), (1280, 720))
-        # Walls and floor: grey squares outlined in darker grey, at fixed pixels.
-        for r in range(31):
-            y = 60 + 20 * r
-            for x in (440, 840):
-                self.assertEqual(img.pixel(x + 10, y + 10), WALL_FILL, (x, y))
-                self.assertEqual(img.pixel(x, y + 10), WALL_LINE, (x, y))
-                self.assertEqual(img.pixel(x + 19, y + 10), WALL_LINE, (x, y))
-        for c in range(21):
-            self.assertEqual(img.pixel(450 + 20 * c, 670), WALL_FILL, c)
-            self.assertEqual(img.pixel(450 + 20 * c, 679), WALL_LINE, c)
-        self.assertEqual(img.pixel(450, 681), (0, 0, 0))
+        assert_walls(self, img)
         # The lower well is empty at the start; the left of the window is background.
         self.assertEqual(template_pixels(img, (460, 400, 380, 260)), 0)
         self.assertEqual(img.pixel(300, 300), (0, 0, 0))
@@ -70,17 +62,36 @@ class GameEndToEnd(ServersTestCase):
         self.assertGreater(template_pixels(img, (880, 80, 80, 80)), 4 * 300)
 
         out = self.close(app)
-        expected = ([f + " loaded successfully" for f in EFFECTS]
-                    + [s + " source added!" for s in SOURCES]
-                    + [MUSIC + " loaded successfully"])
-        self.assertEqual(out.splitlines(), expected)
+        self.assertEqual(out.splitlines(), DESIGNED_LINES)
         self.assertTrue(out.endswith("\n"))
+
+    def test_a_window_destroyed_by_another_program_ends_the_game_within_a_second(self):
+        app = self.start()
+        first_frame(app)
+        # Another client destroys the window: no close request ever reaches the game.
+        self.srv.run(["xdotool", "windowclose", str(app.window)])
+        destroyed = time.monotonic()
+        # The game says so in the frame that ends its loop, then shuts down as usual.
+        app.wait_output("the window was destroyed", timeout=1.0, stream="stderr")
+        self.assertLess(time.monotonic() - destroyed, 1.0)
+        # The process exits after the audio library's own teardown (about half a second).
+        out, err = self.wait_exit(app, timeout=5)
+        self.assertIn("Window closed successfully", err)  # raylib's line: CloseWindow ran
+        self.assertEqual(out.splitlines(), DESIGNED_LINES)
+
+    def test_without_an_audio_device_the_game_plays_silently(self):
+        app = self.start(audio=False, extra={"JACK_NO_START_SERVER": "1"})
+        first_frame(app)
+        app.hold_key("Down", seconds=1.0)
+        self.assertTrue(app.running)
+        # Files load without a device too, so the lines are the same.
+        self.assertEqual(self.close(app).splitlines(), DESIGNED_LINES)
 
     def test_soft_drop_stacks_pieces_at_the_floor_with_the_set_sound(self):
         rec = SinkRecorder(self.srv)
         rec.start()
         app = self.start()
-        self.first_frame(app)
+        first_frame(app)
         app.hold_key("Down", seconds=1.5)
         time.sleep(0.8)
         img = app.screenshot()
@@ -94,7 +105,7 @@ class GameEndToEnd(ServersTestCase):
 
     def test_p_pauses_with_a_pulsing_label(self):
         app = self.start()
-        self.first_frame(app)
+        first_frame(app)
         app.hold_key("p", seconds=0.1)
 
         def label():
@@ -120,7 +131,7 @@ class GameEndToEnd(ServersTestCase):
             shutil.copytree(os.path.join(ROOT, "res"), os.path.join(tmp, "res"))
             change(tmp)
             app = self.start(cwd=tmp)
-            self.first_frame(app)
+            first_frame(app)
             app.hold_key("Down", seconds=1.0)
             time.sleep(0.3)
             self.assertTrue(app.running)
@@ -134,6 +145,18 @@ class GameEndToEnd(ServersTestCase):
         out = self.play_with_changed_assets(remove_effects)
         self.assertEqual(out.splitlines(),
                          [s + " source added!" for s in SOURCES] + [MUSIC + " loaded successfully"])
+
+    def test_a_sound_cut_to_half_its_length_is_not_loaded_and_the_game_runs_on(self):
+        cut = "res/sfx/snd/set.wav"  # the cue that holding Down plays
+
+        def halve(root):
+            path = os.path.join(root, cut)
+            with open(path, "r+b") as f:
+                f.truncate(os.path.getsize(path) // 2)
+
+        out = self.play_with_changed_assets(halve)
+        self.assertEqual(out.splitlines(),
+                         [line for line in DESIGNED_LINES if not line.startswith(cut)])
 
     def test_damaged_assets_leave_the_game_running(self):
         noise = bytes((i * 7919) >> 3 & 0xFF for i in range(3000))
@@ -152,13 +175,31 @@ class GameEndToEnd(ServersTestCase):
         out = self.play_with_changed_assets(damage)
         self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
 
+    def test_escape_closes_the_window(self):
+        app = self.start()
+        first_frame(app)
+        app.key_down("Escape")  # no release: the window is gone by then
+        out, _ = self.wait_exit(app)
+        self.assertEqual(out.splitlines(), DESIGNED_LINES)
+
+    def test_started_without_res_it_runs_silently_and_says_why_once_on_stderr(self):
+        with tempfile.TemporaryDirectory() as empty:
+            app = self.start(cwd=empty)
+            first_frame(app)
+            app.close()
+            out, err = self.wait_exit(app)
+        self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
+        notices = [line for line in err.splitlines() if "no res/ folder" in line]
+        self.assertEqual(len(notices), 1, err[-2000:])
+        self.assertIn(empty, notices[0])
+
     def test_without_a_display_the_game_says_so_and_exits(self):
-        app = App.start(self.srv, [GAME], cwd=ROOT, timeout=30, display=False)
-        code, out, err = app.wait(timeout=20)
-        self.assertEqual(code, 1)
+        app = self.launch(timeout=30, display=False)
+        out, err = self.wait_exit(app, code=1, timeout=20)
         self.assertEqual(out, "")
         self.assertIn("needs a graphical display", err)
 
+    @unittest.skipIf(SANITIZED, "the play command builds and runs the normal build")
     def test_play_command_without_a_display_says_so_and_exits(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)

@@ -38,6 +38,7 @@ void InitWindow(int width, int height, const char* title) {
 }
 void CloseWindow(void) { record("CloseWindow", {}); }
 bool WindowShouldClose(void) { return state().shouldClose; }
+void* GetWindowHandle(void) { return fake_raylib::kWindowHandle; }
 void SetWindowMinSize(int width, int height) {
   record("SetWindowMinSize", {double(width), double(height)});
 }
@@ -98,6 +99,7 @@ Font LoadFontEx(const char* fileName, int fontSize, const int* codepoints, int c
                            PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
   return font;
 }
+void UnloadFont(Font font) { record("UnloadFont", {double(font.texture.id)}); }
 void SetTextureFilter(Texture2D texture, int filter) {
   record("SetTextureFilter", {double(texture.id), double(filter)});
 }

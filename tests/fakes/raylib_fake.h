@@ -28,6 +28,9 @@ struct State {
 State& state();
 void reset();
 
+// What GetWindowHandle answers.
+inline void* const kWindowHandle = reinterpret_cast<void*>(0x5a0);
+
 // The calls with this name, in order.
 std::vector<Call> callsNamed(const std::string& name);
 

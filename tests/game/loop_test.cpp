@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/frame_drawing.h"
@@ -39,6 +40,34 @@ class Loop : public GameFixture {
     }
     setPiece(2, 9, 20);
   }
+
+  // Template t becomes the piece that waits to fall after the next lock.
+  void setNext(int t) {
+    copyShape(game->nextPiece, game->templates[t]);
+    game->nextPiece.templateIndex = t;
+  }
+
+  int blocksInWell() const {
+    int blocks = 0;
+    for (int c = 0; c <= game->lastColumn; ++c)
+      for (int r = 0; r <= game->lastRow; ++r)
+        if (cellAt(game->playfield, c, r).occupancy == Block) ++blocks;
+    return blocks;
+  }
+
+  // Row 29 full but for column 1, and the straight piece standing above the gap: held Down
+  // drops it in and starts a one-row flash.
+  void prepareBottomRowClear() {
+    fillRow(29, 1);
+    setPiece(2, 0, 25);
+  }
+
+  // Frames of 1/64 s until the state is Flashing (at most one second of them).
+  void frameUntilFlashing() {
+    for (int i = 0; i < 64 && game->state != Flashing; ++i) frame(kTick);
+  }
+
+  static constexpr double kTick = 1.0 / 64.0;
 };
 
 TEST_F(Loop, FirstFrameMakesAGravityStep) {
@@ -264,6 +293,119 @@ TEST_F(Loop, LockAtTheTopRestartsUnlessItCompletesARow) {
   EXPECT_EQ(game->score, 500);
 }
 
+// While rows flash the next piece waits at the top; if it already overlaps the stack there it
+// locks at once. Such a lock must complete a new row to flash again; otherwise it is a lock at
+// the top that completed nothing, and the game is lost.
+TEST_F(Loop, AWaitingPieceThatLocksAtOnceMustCompleteANewRow) {
+  enum Stack { SpawnAreaFree, CompletesRow3, CompletesNothing };
+  struct Case {
+    const char* name;
+    Stack stack;
+    int rowsFlashing;  // after the frame in which the waiting piece may lock
+    int points;        // once the flash is over
+  };
+  const Case cases[] = {
+      {"spawn area free", SpawnAreaFree, 1, 100},
+      {"the lock completes row 3", CompletesRow3, 2, 200},
+      {"the lock completes no row", CompletesNothing, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearGrid();
+    game->score = 0;
+    game->lines = 0;
+    prepareBottomRowClear();
+    // The straight piece waits standing in column 11; a block at (11, 2) makes it overlap.
+    if (c.stack != SpawnAreaFree) putBlock(11, 2);
+    if (c.stack == CompletesRow3) fillRow(3, 11);
+    setNext(2);
+    hold(KEY_DOWN);
+    frameUntilFlashing();
+    release(KEY_DOWN);
+    ASSERT_EQ(game->state, Flashing);
+    setNext(5);  // the T after it overlaps nothing: it only ever waits
+    fake_fbsound::state().calls.clear();
+
+    frame(kTick);
+    const double startedAt = timing.lastTime;
+    if (c.rowsFlashing == 0) {
+      EXPECT_EQ(game->state, Falling);
+      EXPECT_EQ(blocksInWell(), 0);  // restarted: the flashing row went with the rest
+      EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"Set"}));
+      continue;
+    }
+    ASSERT_EQ(game->state, Flashing);
+    EXPECT_EQ(game->fullRowCount, c.rowsFlashing);
+    if (c.stack == CompletesRow3) {
+      EXPECT_EQ(game->fullRows[0], 3);
+      EXPECT_EQ(game->fullRows[1], 29);
+      EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"Set", "Line"}));
+      EXPECT_DOUBLE_EQ(game->flashUntil, startedAt + 1.0);  // the flash starts again
+    } else {
+      EXPECT_TRUE(soundsStarted().empty());
+    }
+    while (game->state == Flashing && timing.lastTime < startedAt + 2.0) frame(kTick);
+    EXPECT_EQ(game->state, Falling);
+    EXPECT_EQ(game->score, c.points);
+    EXPECT_EQ(game->lines, c.rowsFlashing);
+    EXPECT_EQ(findFullRows(*game), 0);
+    init(game->particleSystem, 5000);
+  }
+}
+
+// Two positions in which every new piece overlapped the stack at once: each lock restarted
+// the flash, so the rows were never removed and the game froze with "Set" playing every frame.
+TEST_F(Loop, AStackUnderTheSpawnAreaDuringAFlashRestartsTheGame) {
+  struct Case {
+    const char* name;
+    bool holdDown;
+  };
+  const Case cases[] = {{"a square completes row 2 at the top", false},
+                        {"columns 11 and 12 reach row 2 while row 29 clears", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearGrid();
+    game->score = 500;
+    if (c.holdDown) {
+      prepareBottomRowClear();
+      for (int r = 2; r <= 28; ++r) {
+        putBlock(11, r);
+        putBlock(12, r);
+      }
+      hold(KEY_DOWN);
+    } else {
+      fillRow(2);
+      cellAt(game->playfield, 11, 2).occupancy = Empty;
+      cellAt(game->playfield, 12, 2).occupancy = Empty;
+      putBlock(11, 3);
+      setPiece(6, 10, 0);
+      timing.dropTimer = timing.dropInterval;
+    }
+    fake_fbsound::state().calls.clear();
+    frameUntilFlashing();
+    ASSERT_EQ(game->state, Flashing);
+    EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"Set", "Line"}));
+
+    frame(kTick);  // every template overlaps the stack at row 2: the waiting piece locks
+    EXPECT_EQ(game->state, Falling);
+    EXPECT_EQ(game->score, 0);
+    EXPECT_EQ(blocksInWell(), 0);
+
+    // Ten seconds on, play goes on: no flash outlasts its second and pieces keep falling.
+    int flashingRun = 0;
+    int longestFlashingRun = 0;
+    for (int i = 0; i < 640; ++i) {
+      frame(kTick);
+      flashingRun = game->state == Flashing ? flashingRun + 1 : 0;
+      longestFlashingRun = std::max(longestFlashingRun, flashingRun);
+    }
+    release(KEY_DOWN);
+    EXPECT_LE(longestFlashingRun, 65);
+    const auto sounds = soundsStarted();
+    EXPECT_LT(std::count(sounds.begin(), sounds.end(), "Set"), 64);
+  }
+}
+
 TEST_F(Loop, PauseStopsInputAndGravityButNotTheClock) {
   setPiece(6, 8, 5);
   timing.dropTimer = 1.4;
@@ -392,9 +534,13 @@ TEST(Startup, OpensTheWindowAndLoadsTheSoundsInOrder) {
   closeGame(*game);
   std::vector<std::string> order;
   for (const auto& c : fake_raylib::state().calls)
-    if (c.name == "UnloadRenderTexture" || c.name == "UnloadTexture" || c.name == "CloseWindow")
+    if (c.name == "UnloadRenderTexture" || c.name == "UnloadTexture" || c.name == "UnloadFont" ||
+        c.name == "CloseWindow")
       order.push_back(c.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"UnloadRenderTexture", "UnloadTexture", "CloseWindow"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"UnloadRenderTexture", "UnloadTexture", "UnloadFont",
+                                             "CloseWindow"}));
+  // The font released is the one loaded, not the smoke texture twice.
+  EXPECT_EQ(fake_raylib::callsNamed("UnloadFont")[0].args[0], double(game->font.texture.id));
   EXPECT_EQ(fake_fbsound::callsNamed("FBS_DESTROY_SOUND").size(), 12u);
 }
 

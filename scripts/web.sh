@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the game for the browser: build/web/zorp.html with its .js, .wasm and .data (res/).
+# Installs what is missing (emscripten; chromium for the browser tests), builds raylib for the
+# web once into .deps/raylib-web, and skips whatever is already done.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+say() { printf '[web] %s\n' "$*"; }
+
+bash scripts/setup.sh web
+
+# emcc runs its JavaScript tools with the system's node, which may not search the folder
+# where Debian keeps node modules such as acorn.
+acorn=$(dpkg -L node-acorn | awk '/\/acorn\/package\.json$/ && !seen { print; seen = 1 }')
+export NODE_PATH="$(dirname "$(dirname "$acorn")")${NODE_PATH:+:$NODE_PATH}"
+
+prefix="$here/.deps/raylib-web"
+if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ]; then
+  say "raylib for the web already built in .deps/raylib-web"
+else
+  work="$here/.deps/raylib-web-src"
+  bash scripts/fetch-raylib-source.sh "$work"
+  say "building raylib for the web"
+  emcmake cmake -S "$work/srctree" -B "$work/build" -DPLATFORM=Web -DBUILD_SHARED_LIBS=OFF \
+        -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_C_FLAGS="-include $here/src/web/glfw_missing.h" >/dev/null
+  cmake --build "$work/build" -j"$(nproc)" >/dev/null
+  cmake --install "$work/build" >/dev/null
+  rm -rf "$work"
+  say "installed into .deps/raylib-web"
+fi
+
+say "building the game into build/web"
+emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DZORP_TESTS=OFF -DZORP_BENCH=OFF \
+      -Draylib_DIR="$prefix/lib/cmake/raylib" -DZORP_WEB_DIR="$here/build/web" >/dev/null
+cmake --build build/web-cmake -j"$(nproc)"
+say "built build/web/zorp.html; to play, serve it and open http://localhost:8000/zorp.html:"
+say "  python3 -m http.server -d build/web"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <istream>
+
+// Whether a sound file's header declares more sound data than the file holds: the file was
+// cut short, and the audio layer treats it as damaged. raylib's WAV decoder sizes its buffer
+// from the header and leaves the part the file lacks unwritten, so a cut WAV would play
+// garbage after its last real sample.
+//
+// Judged: WAV files in RIFF, RIFX or RF64 form (every chunk up to the "data" chunk, and that
+// chunk's declared size), and MP3 files by the sizes their ID3v2 tag and Xing, Info or VBRI
+// header declare. An MP3 without such a header declares nothing: a shorter one is simply a
+// shorter sound. Anything else, an unreadable file included, answers false and is left to
+// the decoder.
+bool soundFileCutShort(const char* fileName);
+bool soundDataCutShort(std::istream& in);

@@ -1,0 +1,42 @@
+// The browser's entry point. A page cannot block, so the browser calls one frame at a time.
+#include <emscripten/emscripten.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "game/game.h"
+#include "game/game_loop.h"
+#include "raylib.h"
+
+namespace {
+
+// Alive as long as the page: the browser never returns from the loop to close the game.
+std::unique_ptr<Game> game;
+LoopTiming timing;
+
+void logToStderr(int /*level*/, const char* format, va_list args) {
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+}
+
+void frame() { runFrame(*game, timing); }
+
+}  // namespace
+
+int main() {
+  SetTraceLogCallback(logToStderr);
+  seedRandom(seedFromClockReading(clockSeconds()));
+  game = std::make_unique<Game>();
+  startGame(*game, timing);
+  // The browser paces the frames; raylib's frame limiter would wait by spinning.
+  SetTargetFPS(0);
+  // The page holds a fixed 1280 x 720 canvas; a resizable raylib window on the web takes the
+  // browser window's size instead.
+  ClearWindowState(FLAG_WINDOW_RESIZABLE);
+  SetWindowSize(1280, 720);
+  emscripten_set_main_loop(frame, 0, true);
+  return 0;
+}
