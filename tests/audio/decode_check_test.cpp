@@ -1,8 +1,10 @@
 #include "audio/decode_check.h"
+#include "audio/fbsound.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +72,33 @@ TEST(Mp3StartDecodes, TellsADecodableTrackFromTheRest) {
     EXPECT_EQ(mp3StartDecodes(file.path.string().c_str()), c.decodes) << c.what;
   }
   EXPECT_FALSE(mp3StartDecodes("no-such-file.mp3"));
+}
+
+// The layer's MP3 load, which defers the decoding, still refuses what a full decode would.
+TEST(LoadMp3File, ReportsOnlyAWholeDecodableTrackAsLoaded) {
+  const std::vector<char> track = trackBytes();
+  struct Case {
+    const char* what;
+    std::vector<char> bytes;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"the game's track", track, true},
+      {"its first half", std::vector<char>(track.begin(), track.begin() + track.size() / 2),
+       false},
+      {"the first 100 bytes", std::vector<char>(track.begin(), track.begin() + 100), false},
+  };
+  std::int32_t previous = -1;
+  for (const Case& c : cases) {
+    const TempFile file(c.bytes);
+    std::int32_t wave = -1;
+    EXPECT_EQ(FBS_LOAD_MP3FILE(file.path.string().c_str(), &wave, ""), c.loaded) << c.what;
+    // Failed or not, every load takes the next handle.
+    if (previous >= 0) {
+      EXPECT_EQ(wave, previous + 1) << c.what;
+    }
+    previous = wave;
+  }
 }
 
 }  // namespace
