@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "game/playfield.h"
+
+// A copy of the window's pixels of the grid's squares (walls, floor, locked blocks), kept in
+// a render texture: a frame copies them back instead of rasterizing hundreds of fills and
+// outlines. The grid changes only when a piece locks, rows go or a game restarts.
+struct GridCache {
+  std::vector<Cell> drawn;  // the grid's cells when the copy was taken; none at first
+  int windowWidth = 0;      // the window's size in pixels then
+  int windowHeight = 0;
+};
+
+// Whether the copy shows the grid as it is, taken in a window of this size: every square that
+// is drawn (Border or Block) was drawn with the same colours, and no other.
+bool holdsGrid(const GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight);
+
+// Records the grid and window size of a copy just taken.
+void rememberGrid(GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight);
+
+// A rectangle of grid squares, columns [column, column + columns) by rows [row, row + rows),
+// kept at pixel (x, y) of the texture.
+struct CachePiece {
+  int column, row, columns, rows;
+  int x, y;
+};
+
+// Where the squares of a grid of `columns` x `rows` squares of `square` pixels go in a texture
+// of width x height pixels: the rows from the first, as many as the texture holds; the rows
+// left over beside them, cut into pieces as wide as the room there, one after the other. No
+// pieces when the grid does not fit.
+std::vector<CachePiece> cacheLayout(int columns, int rows, int square, int width, int height);
