@@ -86,8 +86,10 @@ class Drawing : public GameFixture {
         EXPECT_EQ(from.y1 - from.y0, to.y1 - to.y0);
         EXPECT_EQ(c.args[8], 0x4000) << "the colour buffer";
         const int dx = to.x0 - from.x0, dy = to.y0 - from.y0;
-        // A square in framebuffer rows: window squares are counted from the top.
-        auto rowOf = [&](const Square& s, bool inWindow) { return inWindow ? height - s.y - s.h : s.y; };
+        // A square's first framebuffer row: the window's squares are placed from the top.
+        auto rowOf = [&](const Square& s, bool inWindow) {
+          return inWindow ? height - s.y - s.h : s.y;
+        };
         auto copy = [&](std::vector<Square>& dst, const std::vector<Square>& src, bool srcWindow,
                         bool dstWindow) {
           std::erase_if(dst, [&](const Square& s) {
