@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
   for (const State& s : states) {
     s.setUp(*game);
     for (const bool designed : {true, false}) {
-      // Two frames first, so the one on screen is this step's.
+      // Two frames first, so the one on screen is this step's; in the game's order the first
+      // keeps a copy of a changed grid in the render target and the ones shown copy it back.
       for (int i = 0; i < 2; ++i)
         designed ? drawFrameInDesignedOrder(*game, s.lastTime) : drawFrame(*game, s.lastTime);
       say("show " + std::to_string(step) + " " + s.name + " " + (designed ? "designed" : "game"));
