@@ -90,14 +90,14 @@ std::vector<CachePiece> layoutOf(const Game& game) {
                      game.renderTarget.texture.width, game.renderTarget.texture.height);
 }
 
-// Copies each piece of the well between the window (framebuffer 0) and the render target.
+// Copies each piece between the window (framebuffer 0) and the render target.
 // Framebuffer rows count from the bottom: the window's from its render height. rlgl hands its
 // arguments to glBlitFramebuffer as they are: each rectangle by two opposite corners.
-void copyWell(const Game& game, const std::vector<CachePiece>& layout, int windowHeight,
+void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windowHeight,
               bool toTarget) {
   rlBindFramebuffer(RL_READ_FRAMEBUFFER, toTarget ? 0 : game.renderTarget.id);
   rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, toTarget ? game.renderTarget.id : 0);
-  for (const CachePiece& p : layout) {
+  for (const CachePiece& p : pieces) {
     const int w = p.columns * kSquare;
     const int h = p.rows * kSquare;
     const int wx = gridX(game, p.column);
@@ -151,13 +151,14 @@ void drawFrame(Game& game, double lastTime) {
     });
   } else {
     if (holdsGrid(game.gridCache, game.playfield, width, height)) {
-      copyWell(game, layout, height, false);
+      copyWell(game, game.gridCache.shown, height, false);
     } else {
       drawSquares([&](auto visit) { forEachGridSquare(game, visit); });
       // The copy takes what the window holds: the squares' batch must be drawn first.
       rlDrawRenderBatchActive();
       copyWell(game, layout, height, true);
       rememberGrid(game.gridCache, game.playfield, width, height);
+      game.gridCache.shown = partsWithSquares(game.playfield, layout, kSquare);
     }
     drawSquares([&](auto visit) { forEachMovingSquare(game, visit); });
   }

@@ -1,6 +1,7 @@
 #include "game/grid_cache.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,46 @@ void rememberGrid(GridCache& cache, const Playfield& pf, int windowWidth, int wi
   cache.drawn = pf.cells;
   cache.windowWidth = windowWidth;
   cache.windowHeight = windowHeight;
+}
+
+std::vector<CachePiece> partsWithSquares(const Playfield& pf,
+                                         const std::vector<CachePiece>& layout, int square) {
+  // A row's runs of columns [first, last] to copy: drawn squares, and the empty ones between
+  // them when fewer than kBridge.
+  constexpr int kBridge = 8;
+  using Runs = std::vector<std::pair<int, int>>;
+  auto runsOf = [&](int r) {
+    Runs runs;
+    for (int c = 0; c <= pf.lastColumn; ++c) {
+      if (cellAt(pf, c, r).occupancy < Border) continue;
+      if (!runs.empty() && c - runs.back().second - 1 < kBridge)
+        runs.back().second = c;
+      else
+        runs.emplace_back(c, c);
+    }
+    return runs;
+  };
+  std::vector<CachePiece> parts;
+  auto addRect = [&](int first, int last, int top, int bottom) {  // inclusive bounds
+    for (const CachePiece& p : layout) {
+      const int c0 = std::max(first, p.column), c1 = std::min(last, p.column + p.columns - 1);
+      const int r0 = std::max(top, p.row), r1 = std::min(bottom, p.row + p.rows - 1);
+      if (c0 > c1 || r0 > r1) continue;
+      // Framebuffer rows count upwards: a piece's last row lies at its y.
+      parts.push_back({c0, r0, c1 - c0 + 1, r1 - r0 + 1, p.x + (c0 - p.column) * square,
+                       p.y + (p.row + p.rows - 1 - r1) * square});
+    }
+  };
+  Runs open;
+  int openTop = 0;
+  for (int r = 0; r <= pf.lastRow + 1; ++r) {
+    const Runs runs = r <= pf.lastRow ? runsOf(r) : Runs{};
+    if (r > 0 && runs == open) continue;
+    for (const auto& [first, last] : open) addRect(first, last, openTop, r - 1);
+    open = runs;
+    openTop = r;
+  }
+  return parts;
 }
 
 std::vector<CachePiece> cacheLayout(int columns, int rows, int square, int width, int height) {

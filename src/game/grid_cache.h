@@ -7,25 +7,34 @@
 // A copy of the window's pixels of the grid's squares (walls, floor, locked blocks), kept in
 // a render texture: a frame copies them back instead of rasterizing hundreds of fills and
 // outlines. The grid changes only when a piece locks, rows go or a game restarts.
+// A rectangle of grid squares, columns [column, column + columns) by rows [row, row + rows),
+// kept in the texture with its lower left corner at pixel (x, y), counted as framebuffers
+// count them: rows from the bottom, so the last row of squares lies lowest, as in the window.
+struct CachePiece {
+  int column, row, columns, rows;
+  int x, y;
+};
+
 struct GridCache {
   std::vector<Cell> drawn;  // the grid's cells when the copy was taken; none at first
   int windowWidth = 0;      // the window's size in pixels then
   int windowHeight = 0;
+  std::vector<CachePiece> shown;  // the parts of the copy that hold squares
 };
 
 // Whether the copy shows the grid as it is, taken in a window of this size: every square that
 // is drawn (Border or Block) was drawn with the same colours, and no other.
 bool holdsGrid(const GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight);
 
-// Records the grid and window size of a copy just taken.
+// Records the grid and the window size of a copy just taken.
 void rememberGrid(GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight);
 
-// A rectangle of grid squares, columns [column, column + columns) by rows [row, row + rows),
-// kept at pixel (x, y) of the texture.
-struct CachePiece {
-  int column, row, columns, rows;
-  int x, y;
-};
+// The parts of the layout's pieces to copy back so that every drawn square of the grid is
+// shown: rectangles of rows alike, each row cut where it has a long stretch of empty squares
+// (copying few empty squares costs less than one more copy).
+// `square` is the squares' size in pixels.
+std::vector<CachePiece> partsWithSquares(const Playfield& pf,
+                                         const std::vector<CachePiece>& layout, int square);
 
 // Where the squares of a grid of `columns` x `rows` squares of `square` pixels go in a texture
 // of width x height pixels: the rows from the first, as many as the texture holds; the rows

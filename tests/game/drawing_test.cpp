@@ -229,13 +229,14 @@ TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
     std::int8_t state;
     bool piece;
     int gl;
-    int kept, restored;  // blits into the render target and back
+    int kept;       // blits into the render target
+    bool restored;  // whether some blit copies back
   };
-  const Case cases[] = {{Falling, true, RL_OPENGL_33, 3, 0},  // the first frame keeps the grid
-                        {Flashing, false, RL_OPENGL_33, 0, 3},
-                        {Falling, true, RL_OPENGL_33, 0, 3},
-                        {Falling, true, RL_OPENGL_ES_20, 0, 0},
-                        {Flashing, false, RL_OPENGL_ES_20, 0, 0}};
+  const Case cases[] = {{Falling, true, RL_OPENGL_33, 3, false},  // the first frame keeps it
+                        {Flashing, false, RL_OPENGL_33, 0, true},
+                        {Falling, true, RL_OPENGL_33, 0, true},
+                        {Falling, true, RL_OPENGL_ES_20, 0, false},
+                        {Flashing, false, RL_OPENGL_ES_20, 0, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << int(k.state) << " gl " << k.gl);
     fake_raylib::state().glVersion = k.gl;
@@ -244,7 +245,7 @@ TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
     drawAt(0.0);
     EXPECT_EQ(keys(frame.squares), expectedSquares(k.piece));
     EXPECT_EQ(frame.kept, k.kept);
-    EXPECT_EQ(frame.restored, k.restored);
+    EXPECT_EQ(frame.restored > 0, k.restored);
   }
 }
 
@@ -295,7 +296,7 @@ TEST_F(Drawing, TheGridIsCopiedAgainOnlyWhenWhatItShowsChanges) {
     k.apply(*game);
     drawAt(0.0);
     EXPECT_EQ(frame.kept, k.keptAgain ? 3 : 0);
-    EXPECT_EQ(frame.restored, k.keptAgain ? 0 : 3);
+    EXPECT_EQ(frame.restored > 0, !k.keptAgain);
     EXPECT_EQ(keys(frame.squares), expectedSquares(true));
     drawAt(0.0);
     EXPECT_EQ(frame.kept, 0) << "once is enough";

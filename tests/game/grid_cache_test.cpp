@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +48,62 @@ TEST(CacheLayout, HoldsEverySquareOnceInsideTheTextureOrNothing) {
     }
     for (const int n : grid) EXPECT_EQ(n, 1);
     for (const int n : texels) EXPECT_LE(n, 1);
+  }
+}
+
+// What a frame copies back holds every drawn square of the grid once, at the texture place
+// the layout gave it; of the empty ones only short stretches inside a row.
+TEST(PartsWithSquares, CoverEveryDrawnSquareAtItsPlaceInTheTexture) {
+  struct Case {
+    const char* grid;
+    std::vector<std::pair<int, int>> blocks;  // (column, row) besides the walls and floor
+    int emptyCopied;                          // empty squares copied with them
+  };
+  std::vector<std::pair<int, int>> stack, holes;
+  for (int r = 20; r <= 29; ++r)
+    for (int c = 1; c <= 19; ++c)
+      if (c != 1 + r % 19) stack.emplace_back(c, r);
+  for (int c = 1; c <= 19; c += 6) holes.emplace_back(c, 25);  // gaps of 5
+  const Case cases[] = {
+      {"walls and floor", {}, 0},
+      {"a stack with one hole per row", stack, 10},
+      {"lone blocks across a row", holes, 15},
+      {"a lone block by the wall", {{18, 3}}, 1},
+      {"a lone block far from the walls", {{10, 3}}, 0},
+  };
+  const auto layout = cacheLayout(21, 31, 20, 640, 480);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.grid);
+    Playfield pf;
+    resizePlayfield(pf, 20, 30);
+    for (int c = 0; c <= 20; ++c)
+      for (int r = 0; r <= 30; ++r)
+        if (c == 0 || c == 20 || r == 30) cellAt(pf, c, r).occupancy = Border;
+    for (const auto& [c, r] : k.blocks) cellAt(pf, c, r).occupancy = Block;
+    std::vector<int> copied(21 * 31, 0);
+    for (const CachePiece& part : partsWithSquares(pf, layout, 20)) {
+      // Inside one piece of the layout, at that piece's texture place.
+      int within = 0;
+      for (const CachePiece& p : layout)
+        if (part.column >= p.column && part.row >= p.row &&
+            part.column + part.columns <= p.column + p.columns &&
+            part.row + part.rows <= p.row + p.rows) {
+          ++within;
+          EXPECT_EQ(part.x, p.x + (part.column - p.column) * 20);
+          EXPECT_EQ(part.y, p.y + (p.row + p.rows - part.row - part.rows) * 20);
+        }
+      EXPECT_EQ(within, 1);
+      for (int c = part.column; c < part.column + part.columns; ++c)
+        for (int r = part.row; r < part.row + part.rows; ++r) ++copied[c * 31 + r];
+    }
+    int empty = 0;
+    for (int c = 0; c <= 20; ++c)
+      for (int r = 0; r <= 30; ++r) {
+        const bool drawn = cellAt(pf, c, r).occupancy >= Border;
+        EXPECT_EQ(copied[c * 31 + r], drawn ? 1 : copied[c * 31 + r] > 0) << c << "," << r;
+        if (!drawn && copied[c * 31 + r] > 0) ++empty;
+      }
+    EXPECT_EQ(empty, k.emptyCopied);
   }
 }
 
