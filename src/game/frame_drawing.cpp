@@ -17,9 +17,9 @@
 // passes thus give the pixels of drawing each square's fill and outline in turn. What truly
 // lies over the grid keeps its place: the flashing rows, then "PAUSED", then the particles.
 //
-// The grid's own squares change only when a piece locks or rows go. When they have changed,
-// the frame draws them in place and then copies the well's pixels into the Game's render
-// target; the frames after copy those pixels back while the grid stays the same. A copy from
+// The grid's own squares change only when a piece locks or rows go. Once a grid has been drawn
+// in two frames running, the second copies the well's pixels into the Game's render target
+// after drawing them; the frames after copy those pixels back while the grid stays the same. A copy from
 // framebuffer to framebuffer moves the very pixels the window showed, whereas drawing the
 // squares into the texture would not: the driver places a line's end pixels by the window's
 // own orientation and size. Nothing else of the frame lies in the well before the squares, so
@@ -150,15 +150,22 @@ void drawFrame(Game& game, double lastTime) {
       forEachMovingSquare(game, visit);
     });
   } else {
-    if (holdsGrid(game.gridCache, game.playfield, width, height)) {
-      copyWell(game, game.gridCache.shown, height, false);
+    GridCache& cache = game.gridCache;
+    const bool same = sameAsLastFrame(cache, game.playfield, width, height);
+    if (same && cache.copied) {
+      copyWell(game, cache.shown, height, false);
     } else {
       drawSquares([&](auto visit) { forEachGridSquare(game, visit); });
-      // The copy takes what the window holds: the squares' batch must be drawn first.
-      rlDrawRenderBatchActive();
-      copyWell(game, layout, height, true);
-      rememberGrid(game.gridCache, game.playfield, width, height);
-      game.gridCache.shown = partsWithSquares(game.playfield, layout, kSquare);
+      // The first copy makes the driver build its copying code, some tens of milliseconds:
+      // not in the very first frame, which the wait for the window to show includes, nor for
+      // a grid that may change again at once.
+      if (same) {
+        // The copy takes what the window holds: the squares' batch must be drawn first.
+        rlDrawRenderBatchActive();
+        copyWell(game, layout, height, true);
+        cache.copied = true;
+        cache.shown = partsWithSquares(game.playfield, layout, kSquare);
+      }
     }
     drawSquares([&](auto visit) { forEachMovingSquare(game, visit); });
   }

@@ -15,16 +15,16 @@ bool sameLook(const Cell& a, const Cell& b) {
 
 }  // namespace
 
-bool holdsGrid(const GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight) {
-  return cache.windowWidth == windowWidth && cache.windowHeight == windowHeight &&
-         cache.drawn.size() == pf.cells.size() &&
-         std::equal(pf.cells.begin(), pf.cells.end(), cache.drawn.begin(), sameLook);
-}
-
-void rememberGrid(GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight) {
-  cache.drawn = pf.cells;
+bool sameAsLastFrame(GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight) {
+  if (cache.windowWidth == windowWidth && cache.windowHeight == windowHeight &&
+      cache.seen.size() == pf.cells.size() &&
+      std::equal(pf.cells.begin(), pf.cells.end(), cache.seen.begin(), sameLook))
+    return true;
+  cache.seen = pf.cells;
   cache.windowWidth = windowWidth;
   cache.windowHeight = windowHeight;
+  cache.copied = false;
+  return false;
 }
 
 std::vector<CachePiece> partsWithSquares(const Playfield& pf,

@@ -16,18 +16,16 @@ struct CachePiece {
 };
 
 struct GridCache {
-  std::vector<Cell> drawn;  // the grid's cells when the copy was taken; none at first
-  int windowWidth = 0;      // the window's size in pixels then
+  std::vector<Cell> seen;  // the grid as the last frame drew it; none at first
+  int windowWidth = 0;     // the window's size in pixels then
   int windowHeight = 0;
+  bool copied = false;            // whether the render target holds that grid's copy
   std::vector<CachePiece> shown;  // the parts of the copy that hold squares
 };
 
-// Whether the copy shows the grid as it is, taken in a window of this size: every square that
-// is drawn (Border or Block) was drawn with the same colours, and no other.
-bool holdsGrid(const GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight);
-
-// Records the grid and the window size of a copy just taken.
-void rememberGrid(GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight);
+// Notes the grid and the window's size of this frame, and whether both are as in the frame
+// before. A change drops the copy: it no longer shows the grid.
+bool sameAsLastFrame(GridCache& cache, const Playfield& pf, int windowWidth, int windowHeight);
 
 // The parts of the layout's pieces to copy back so that every drawn square of the grid is
 // shown: rectangles of rows alike, each row cut where it has a long stretch of empty squares

@@ -232,8 +232,9 @@ TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
     int kept;       // blits into the render target
     bool restored;  // whether some blit copies back
   };
-  const Case cases[] = {{Falling, true, RL_OPENGL_33, 3, false},  // the first frame keeps it
-                        {Flashing, false, RL_OPENGL_33, 0, true},
+  // A grid is drawn, drawn again and kept in the second frame, and then copied back.
+  const Case cases[] = {{Falling, true, RL_OPENGL_33, 0, false},
+                        {Flashing, false, RL_OPENGL_33, 3, false},
                         {Falling, true, RL_OPENGL_33, 0, true},
                         {Falling, true, RL_OPENGL_ES_20, 0, false},
                         {Flashing, false, RL_OPENGL_ES_20, 0, false}};
@@ -249,13 +250,14 @@ TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
   }
 }
 
-// The copy in the render target is taken again exactly when what the grid shows changes (or
-// the window's size, by which the copy is placed), never shown stale.
+// The copy in the render target is dropped exactly when what the grid shows changes (or the
+// window's size, by which the copy is placed), never shown stale, and taken again in the
+// second frame of the new grid.
 TEST_F(Drawing, TheGridIsCopiedAgainOnlyWhenWhatItShowsChanges) {
   struct Case {
     const char* change;
     std::function<void(Game&)> apply;
-    bool keptAgain;
+    bool changes;
   };
   const Case cases[] = {
       {"nothing", [](Game&) {}, false},
@@ -290,16 +292,22 @@ TEST_F(Drawing, TheGridIsCopiedAgainOnlyWhenWhatItShowsChanges) {
     clearGrid();
     for (int c = 1; c <= 19; c += 2) lockColouredBlock(c, 29, Color{9, 8, 7, 255});
     setPiece(3, 8, 5);
-    drawAt(0.0);
-    drawAt(0.0);
-    ASSERT_EQ(frame.kept, 0);
+    for (int i = 0; i < 3; ++i) drawAt(0.0);
+    ASSERT_GT(frame.restored, 0);
     k.apply(*game);
-    drawAt(0.0);
-    EXPECT_EQ(frame.kept, k.keptAgain ? 3 : 0);
-    EXPECT_EQ(frame.restored > 0, !k.keptAgain);
-    EXPECT_EQ(keys(frame.squares), expectedSquares(true));
-    drawAt(0.0);
-    EXPECT_EQ(frame.kept, 0) << "once is enough";
+    struct Expected {
+      int kept;
+      bool restored;
+    };
+    const std::vector<Expected> frames =
+        k.changes ? std::vector<Expected>{{0, false}, {3, false}, {0, true}}
+                  : std::vector<Expected>{{0, true}, {0, true}};
+    for (const Expected& e : frames) {
+      drawAt(0.0);
+      EXPECT_EQ(frame.kept, e.kept);
+      EXPECT_EQ(frame.restored > 0, e.restored);
+      EXPECT_EQ(keys(frame.squares), expectedSquares(true));
+    }
   }
 }
 
@@ -311,7 +319,7 @@ TEST_F(Drawing, TheTopSquareAtEachPlaceShowsItsFillAndOutline) {
     for (int r = 0; r <= 3; ++r) lockColouredBlock(c, r, Color{1, 2, 3, 255});
   setPiece(6, 7, -1);
   copyShape(game->nextPiece, game->templates[4]);
-  for (const int kept : {3, 0}) {  // the grid drawn and kept, then copied back
+  for (const int kept : {0, 3, 0}) {  // the grid drawn, drawn and kept, then copied back
     drawAt(0.0);
     ASSERT_EQ(frame.kept, kept);
     const auto top = topmost();
