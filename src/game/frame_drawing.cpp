@@ -19,11 +19,11 @@
 //
 // The grid's own squares change only when a piece locks or rows go. Once a grid has been drawn
 // in two frames running, the second copies the well's pixels into the Game's render target
-// after drawing them; the frames after copy those pixels back while the grid stays the same. A copy from
-// framebuffer to framebuffer moves the very pixels the window showed, whereas drawing the
-// squares into the texture would not: the driver places a line's end pixels by the window's
-// own orientation and size. Nothing else of the frame lies in the well before the squares, so
-// the copy may cover it whole.
+// after drawing them; the frames after copy those pixels back while the grid stays the same.
+// A copy from framebuffer to framebuffer moves the very pixels the window showed, whereas
+// drawing the squares into the texture would not: the driver places a line's end pixels by
+// the target's orientation and size. Nothing else of the frame lies in the well before the
+// squares, so a copy may cover empty squares too.
 //
 // The squares are drawn with blending off: an opaque colour times the shapes' white texel
 // blends to itself, so only the driver's reading and mixing of the pixels underneath is saved.

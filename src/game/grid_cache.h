@@ -4,9 +4,6 @@
 
 #include "game/playfield.h"
 
-// A copy of the window's pixels of the grid's squares (walls, floor, locked blocks), kept in
-// a render texture: a frame copies them back instead of rasterizing hundreds of fills and
-// outlines. The grid changes only when a piece locks, rows go or a game restarts.
 // A rectangle of grid squares, columns [column, column + columns) by rows [row, row + rows),
 // kept in the texture with its lower left corner at pixel (x, y), counted as framebuffers
 // count them: rows from the bottom, so the last row of squares lies lowest, as in the window.
@@ -15,6 +12,9 @@ struct CachePiece {
   int x, y;
 };
 
+// A copy of the window's pixels of the grid's squares (walls, floor, locked blocks), kept in
+// a render texture: a frame copies them back instead of rasterizing hundreds of fills and
+// outlines. The grid changes only when a piece locks, rows go or a game restarts.
 struct GridCache {
   std::vector<Cell> seen;  // the grid as the last frame drew it; none at first
   int windowWidth = 0;     // the window's size in pixels then
