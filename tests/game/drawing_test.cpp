@@ -53,7 +53,8 @@ class Drawing : public GameFixture {
   // What the frame's calls show in the window, square by square. Squares are drawn into the
   // window; a blit from the window into the render target keeps the squares of its rectangle
   // in `target` (in the target's framebuffer rows), and a blit back shows them again. Every
-  // blit must copy pixel for pixel and whole squares only.
+  // blit must copy pixel for pixel and whole squares only, and a blit from the window must
+  // follow the flush of what was drawn there (raylib draws in batches).
   struct Frame {
     std::vector<Square> squares;
     int kept = 0;      // blits into the render target
@@ -69,8 +70,11 @@ class Drawing : public GameFixture {
     const int height = fake_raylib::state().renderHeight;
     const unsigned targetId = game->renderTarget.id;
     unsigned read = 0, draw = 0;
+    bool unflushed = false;
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const auto& c = calls[i];
+      if (c.name.starts_with("Draw")) unflushed = true;
+      if (c.name == "rlDrawRenderBatchActive") unflushed = false;
       if (c.name == "DrawRectangle" || c.name == "DrawRectangleLines") {
         EXPECT_EQ(draw, 0u) << "drawing goes to the window";
         out.squares.push_back({double(i), c.name == "DrawRectangleLines", int(c.args[0]),
@@ -110,6 +114,7 @@ class Drawing : public GameFixture {
           }
         };
         if (read == 0 && draw == targetId) {
+          EXPECT_FALSE(unflushed) << "the copy would miss what is still batched";
           copy(target, out.squares, true, false);
           ++out.kept;
         } else if (read == targetId && draw == 0) {
