@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "game/grid_cache.h"
 #include "rlgl.h"
 
 // raylib ends a draw call whenever the primitive (quads or lines) or the texture changes, and
@@ -14,6 +16,14 @@
 // its fill is drawn after the earlier fill and its outline after the earlier outline. The
 // passes thus give the pixels of drawing each square's fill and outline in turn. What truly
 // lies over the grid keeps its place: the flashing rows, then "PAUSED", then the particles.
+//
+// The grid's own squares change only when a piece locks or rows go. Once a grid has been drawn
+// in two frames running, the second copies the well's pixels into the Game's render target
+// after drawing them; the frames after copy those pixels back while the grid stays the same.
+// A copy from framebuffer to framebuffer moves the very pixels the window showed, whereas
+// drawing the squares into the texture would not: the driver places a line's end pixels by
+// the target's orientation and size. Nothing else of the frame lies in the well before the
+// squares, so a copy may cover empty squares too.
 //
 // The squares are drawn with blending off: an opaque colour times the shapes' white texel
 // blends to itself, so only the driver's reading and mixing of the pixels underneath is saved.
@@ -28,16 +38,20 @@ constexpr Color kHudText{80, 80, 80, 255};
 int gridX(const Game& game, int column) { return column * kSquare + game.originX; }
 int gridY(const Game& game, int row) { return row * kSquare + game.originY; }
 
-// Calls visit(cell, x, y) for every square of the grid, the falling piece and the preview, in
-// the order they are stacked: grid rows top to bottom, then the piece, then the preview.
+// Calls visit(cell, x, y) for every square of the grid that is drawn, rows top to bottom.
 template <typename Visit>
-void forEachSquare(const Game& game, Visit visit) {
-  for (int r = 0; r <= game.lastRow; ++r)
-    for (int c = 0; c <= game.lastColumn; ++c) {
+void forEachGridSquare(const Game& game, Visit visit) {
+  for (int r = 0; r <= game.playfield.lastRow; ++r)
+    for (int c = 0; c <= game.playfield.lastColumn; ++c) {
       const Cell& cell = cellAt(game.playfield, c, r);
       if (cell.occupancy >= Border) visit(cell, gridX(game, c), gridY(game, r));
     }
+}
 
+// Calls visit(cell, x, y) for every square of the falling piece and the preview, in the order
+// they are stacked: the piece, then the preview.
+template <typename Visit>
+void forEachMovingSquare(const Game& game, Visit visit) {
   // During Flashing the piece that falls next waits undrawn.
   if (game.state == Falling)
     for (int c = 0; c < 4; ++c)
@@ -54,6 +68,46 @@ void forEachSquare(const Game& game, Visit visit) {
         visit(cell, c * kSquare + game.originX + game.lastColumn * kSquare + 40,
               r * kSquare + game.originY + 20);
     }
+}
+
+// All fills, then all outlines, of the squares that `each` visits.
+template <typename Each>
+void drawSquares(Each each) {
+  each([](const Cell& cell, int x, int y) { DrawRectangle(x, y, kSquare, kSquare, cell.fill); });
+  each([](const Cell& cell, int x, int y) {
+    DrawRectangleLines(x, y, kSquare, kSquare, cell.outline);
+  });
+}
+
+constexpr int kColourBuffer = 0x4000;  // GL_COLOR_BUFFER_BIT
+
+// The well's pieces in the render target; none where copying between framebuffers is not
+// available (OpenGL ES 2) or the target is too small.
+std::vector<CachePiece> layoutOf(const Game& game) {
+  const int gl = rlGetVersion();
+  if (gl != RL_OPENGL_33 && gl != RL_OPENGL_43 && gl != RL_OPENGL_ES_30) return {};
+  return cacheLayout(game.playfield.lastColumn + 1, game.playfield.lastRow + 1, kSquare,
+                     game.renderTarget.texture.width, game.renderTarget.texture.height);
+}
+
+// Copies each piece between the window (framebuffer 0) and the render target.
+// Framebuffer rows count from the bottom: the window's from its render height. rlgl hands its
+// arguments to glBlitFramebuffer as they are: each rectangle by two opposite corners.
+void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windowHeight,
+              bool toTarget) {
+  rlBindFramebuffer(RL_READ_FRAMEBUFFER, toTarget ? 0 : game.renderTarget.id);
+  rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, toTarget ? game.renderTarget.id : 0);
+  for (const CachePiece& p : pieces) {
+    const int w = p.columns * kSquare;
+    const int h = p.rows * kSquare;
+    const int wx = gridX(game, p.column);
+    const int wy = windowHeight - gridY(game, p.row) - h;
+    if (toTarget)
+      rlBlitFramebuffer(wx, wy, wx + w, wy + h, p.x, p.y, p.x + w, p.y + h, kColourBuffer);
+    else
+      rlBlitFramebuffer(p.x, p.y, p.x + w, p.y + h, wx, wy, wx + w, wy + h, kColourBuffer);
+  }
+  rlDisableFramebuffer();
 }
 
 // The inner squares of the listed full rows, pulsing red over the grid: fills, then outlines.
@@ -87,12 +141,34 @@ void drawFrame(Game& game, double lastTime) {
   // Blending applies to a whole batch when it is drawn: end the texts' batch first.
   rlDrawRenderBatchActive();
   rlDisableColorBlend();
-  forEachSquare(game, [](const Cell& cell, int x, int y) {
-    DrawRectangle(x, y, kSquare, kSquare, cell.fill);
-  });
-  forEachSquare(game, [](const Cell& cell, int x, int y) {
-    DrawRectangleLines(x, y, kSquare, kSquare, cell.outline);
-  });
+  const std::vector<CachePiece> layout = layoutOf(game);
+  const int width = GetRenderWidth();
+  const int height = GetRenderHeight();
+  if (layout.empty()) {
+    drawSquares([&](auto visit) {
+      forEachGridSquare(game, visit);
+      forEachMovingSquare(game, visit);
+    });
+  } else {
+    GridCache& cache = game.gridCache;
+    const bool same = sameAsLastFrame(cache, game.playfield, width, height);
+    if (same && cache.copied) {
+      copyWell(game, cache.shown, height, false);
+    } else {
+      drawSquares([&](auto visit) { forEachGridSquare(game, visit); });
+      // The first copy makes the driver build its copying code, some tens of milliseconds:
+      // not in the very first frame, which the wait for the window to show includes, nor for
+      // a grid that may change again at once.
+      if (same) {
+        // The copy takes what the window holds: the squares' batch must be drawn first.
+        rlDrawRenderBatchActive();
+        copyWell(game, layout, height, true);
+        cache.copied = true;
+        cache.shown = partsWithSquares(game.playfield, layout, kSquare);
+      }
+    }
+    drawSquares([&](auto visit) { forEachMovingSquare(game, visit); });
+  }
 
   if (game.state == Flashing) drawFlashingRows(game, lastTime);
   rlDrawRenderBatchActive();

@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "fx/particle_system.h"
 #include "game/game_state.h"
+#include "game/grid_cache.h"
 #include "game/piece_templates.h"
 #include "game/playfield.h"
 #include "game/shape.h"
@@ -28,7 +29,8 @@ struct Game {
   std::int32_t targetWidth = 640;
   std::int32_t targetHeight = 480;
   Texture2D smokeTexture{};
-  RenderTexture2D renderTarget{};
+  RenderTexture2D renderTarget{};  // keeps a copy of the drawn grid (see GridCache)
+  GridCache gridCache;
   ParticleSystem particleSystem;
   SoundManager soundManager;  // its construction starts the audio library
   std::vector<std::int32_t> soundIds;  // "Flip", "Move", "Set", "Line", "Full", "Crash"

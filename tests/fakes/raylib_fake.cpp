@@ -47,6 +47,8 @@ void BeginDrawing(void) { record("BeginDrawing", {}); }
 void EndDrawing(void) { record("EndDrawing", {}); }
 void ClearBackground(Color color) { record("ClearBackground", {}, {}, color); }
 bool IsKeyPressed(int key) { return state().keysPressed.count(key) > 0; }
+int GetRenderWidth(void) { return state().renderWidth; }
+int GetRenderHeight(void) { return state().renderHeight; }
 bool IsKeyDown(int key) { return state().keysDown.count(key) > 0; }
 
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
@@ -108,5 +110,18 @@ void SetTextureFilter(Texture2D texture, int filter) {
 void rlDrawRenderBatchActive(void) { record("rlDrawRenderBatchActive", {}); }
 void rlEnableColorBlend(void) { record("rlEnableColorBlend", {}); }
 void rlDisableColorBlend(void) { record("rlDisableColorBlend", {}); }
+
+// rlgl: the copies of the grid between the window and the render target.
+int rlGetVersion(void) { return state().glVersion; }
+void rlBindFramebuffer(unsigned int target, unsigned int framebuffer) {
+  record("rlBindFramebuffer", {double(target), double(framebuffer)});
+}
+void rlDisableFramebuffer(void) { record("rlDisableFramebuffer", {}); }
+void rlBlitFramebuffer(int srcX, int srcY, int srcWidth, int srcHeight, int dstX, int dstY,
+                       int dstWidth, int dstHeight, int bufferMask) {
+  record("rlBlitFramebuffer",
+         {double(srcX), double(srcY), double(srcWidth), double(srcHeight), double(dstX),
+          double(dstY), double(dstWidth), double(dstHeight), double(bufferMask)});
+}
 
 }  // extern "C"

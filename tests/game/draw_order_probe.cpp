@@ -168,8 +168,10 @@ int main(int argc, char** argv) {
   for (const State& s : states) {
     s.setUp(*game);
     for (const bool designed : {true, false}) {
-      // Two frames first, so the one on screen is this step's.
-      for (int i = 0; i < 2; ++i)
+      // Three frames first, so the one on screen is this step's and, in the game's order,
+      // copies the grid back from the render target (a changed grid is drawn, then drawn
+      // and kept there).
+      for (int i = 0; i < 3; ++i)
         designed ? drawFrameInDesignedOrder(*game, s.lastTime) : drawFrame(*game, s.lastTime);
       say("show " + std::to_string(step) + " " + s.name + " " + (designed ? "designed" : "game"));
       if (!waitFor(ackDir / std::to_string(step), *game, s.lastTime, designed)) {

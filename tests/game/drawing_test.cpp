@@ -1,19 +1,34 @@
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "game/frame_drawing.h"
+#include "game/grid_cache.h"
 #include "game_fixture.h"
+#include "rlgl.h"
 
 namespace {
 
-// One square drawn: its call's place in the frame, kind, rectangle and colour.
+// One square shown: its call's place in the frame (a copy's squares follow one another at
+// the copy's place), kind, rectangle and colour.
 struct Square {
-  std::size_t at;
+  double at;
   bool outline;
   int x, y, w, h;
   Color color;
+};
+
+// A framebuffer rectangle by its corners, rows counted from the bottom as GL does.
+struct Corners {
+  int x0, y0, x1, y1;
+  bool holds(int x, int y, int w, int h) const {
+    return x >= x0 && y >= y0 && x + w <= x1 && y + h <= y1;
+  }
+  bool meets(int x, int y, int w, int h) const {
+    return x < x1 && y < y1 && x + w > x0 && y + h > y0;
+  }
 };
 
 using Key = std::tuple<bool, int, int, int, int, int, int, int, int>;  // what a square shows
@@ -32,19 +47,88 @@ class Drawing : public GameFixture {
   void drawAt(double t) {
     fake_raylib::state().calls.clear();
     drawFrame(*game, t);
+    frame = shown();
   }
 
-  static std::vector<Square> squares() {
-    std::vector<Square> out;
+  // What the frame's calls show in the window, square by square. Squares are drawn into the
+  // window; a blit from the window into the render target keeps the squares of its rectangle
+  // in `target` (in the target's framebuffer rows), and a blit back shows them again. Every
+  // blit must copy pixel for pixel and whole squares only, and a blit from the window must
+  // follow the flush of what was drawn there (raylib draws in batches).
+  struct Frame {
+    std::vector<Square> squares;
+    int kept = 0;      // blits into the render target
+    int restored = 0;  // blits back into the window
+  };
+
+  Frame frame;                 // what the last frame drawn showed
+  std::vector<Square> target;  // what the render target holds, in its framebuffer rows
+
+  Frame shown() {
+    Frame out;
     const auto& calls = fake_raylib::state().calls;
+    const int height = fake_raylib::state().renderHeight;
+    const unsigned targetId = game->renderTarget.id;
+    unsigned read = 0, draw = 0;
+    bool unflushed = false;
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const auto& c = calls[i];
-      if (c.name != "DrawRectangle" && c.name != "DrawRectangleLines") continue;
-      out.push_back({i, c.name == "DrawRectangleLines", int(c.args[0]), int(c.args[1]),
-                     int(c.args[2]), int(c.args[3]), c.color});
+      if (c.name.starts_with("Draw")) unflushed = true;
+      if (c.name == "rlDrawRenderBatchActive") unflushed = false;
+      if (c.name == "DrawRectangle" || c.name == "DrawRectangleLines") {
+        EXPECT_EQ(draw, 0u) << "drawing goes to the window";
+        out.squares.push_back({double(i), c.name == "DrawRectangleLines", int(c.args[0]),
+                               int(c.args[1]), int(c.args[2]), int(c.args[3]), c.color});
+      } else if (c.name == "rlBindFramebuffer") {
+        (c.args[0] == RL_READ_FRAMEBUFFER ? read : draw) = unsigned(c.args[1]);
+      } else if (c.name == "rlDisableFramebuffer") {
+        read = draw = 0;
+      } else if (c.name == "rlBlitFramebuffer") {
+        const Corners from{int(c.args[0]), int(c.args[1]), int(c.args[2]), int(c.args[3])};
+        const Corners to{int(c.args[4]), int(c.args[5]), int(c.args[6]), int(c.args[7])};
+        EXPECT_EQ(from.x1 - from.x0, to.x1 - to.x0);
+        EXPECT_EQ(from.y1 - from.y0, to.y1 - to.y0);
+        EXPECT_EQ(c.args[8], 0x4000) << "the colour buffer";
+        const int dx = to.x0 - from.x0, dy = to.y0 - from.y0;
+        // A square's first framebuffer row: the window's squares are placed from the top.
+        auto rowOf = [&](const Square& s, bool inWindow) {
+          return inWindow ? height - s.y - s.h : s.y;
+        };
+        auto copy = [&](std::vector<Square>& dst, const std::vector<Square>& src, bool srcWindow,
+                        bool dstWindow) {
+          std::erase_if(dst, [&](const Square& s) {
+            const bool met = to.meets(s.x, rowOf(s, dstWindow), s.w, s.h);
+            EXPECT_TRUE(!met || to.holds(s.x, rowOf(s, dstWindow), s.w, s.h));
+            return met;
+          });
+          int k = 0;
+          for (const Square& s : src) {
+            const int row = rowOf(s, srcWindow);
+            if (!from.meets(s.x, row, s.w, s.h)) continue;
+            EXPECT_TRUE(from.holds(s.x, row, s.w, s.h)) << s.x << "," << s.y;
+            Square moved = s;
+            moved.x += dx;
+            moved.y = dstWindow ? height - (row + dy) - s.h : row + dy;
+            moved.at = double(i) + 1e-6 * ++k;
+            dst.push_back(moved);
+          }
+        };
+        if (read == 0 && draw == targetId) {
+          EXPECT_FALSE(unflushed) << "the copy would miss what is still batched";
+          copy(target, out.squares, true, false);
+          ++out.kept;
+        } else if (read == targetId && draw == 0) {
+          copy(out.squares, target, false, true);
+          ++out.restored;
+        } else {
+          ADD_FAILURE() << "a blit between framebuffers " << read << " and " << draw;
+        }
+      }
     }
     return out;
   }
+
+  const std::vector<Square>& squares() const { return frame.squares; }
 
   static std::multiset<Key> keys(const std::vector<Square>& drawn) {
     std::multiset<Key> out;
@@ -87,7 +171,7 @@ class Drawing : public GameFixture {
   // What shows at each square position: the last fill and the last outline drawn there. The
   // outline shows only if it comes after that fill (squares are opaque and each outline lies
   // inside its square, so nothing else decides the pixels).
-  static std::map<std::pair<int, int>, std::pair<Square, Square>> topmost() {
+  std::map<std::pair<int, int>, std::pair<Square, Square>> topmost() const {
     std::map<std::pair<int, int>, std::pair<Square, Square>> out;
     for (const Square& s : squares()) {
       auto& [fill, line] = out[{s.x, s.y}];
@@ -136,7 +220,9 @@ TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
 }
 
 // Every square of the grid (walls and locked blocks of many colours), the falling piece and
-// the preview is drawn once with its fill and once with its outline, 20 x 20 at its place.
+// the preview is shown once with its fill and once with its outline, 20 x 20 at its place:
+// drawn, or copied back from the render target, or (without framebuffer blits, as on OpenGL
+// ES 2) drawn in every frame.
 TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
   const Color colours[] = {{255, 161, 0, 255}, {0, 121, 241, 255}, {230, 41, 55, 255},
                            {0, 228, 48, 255}};
@@ -147,12 +233,86 @@ TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
   struct Case {
     std::int8_t state;
     bool piece;
+    int gl;
+    int kept;       // blits into the render target
+    bool restored;  // whether some blit copies back
   };
-  for (const Case& k : {Case{Falling, true}, Case{Flashing, false}}) {
+  // A grid is drawn, drawn again and kept in the second frame, and then copied back.
+  const Case cases[] = {{Falling, true, RL_OPENGL_33, 0, false},
+                        {Flashing, false, RL_OPENGL_33, 3, false},
+                        {Falling, true, RL_OPENGL_33, 0, true},
+                        {Falling, true, RL_OPENGL_ES_20, 0, false},
+                        {Flashing, false, RL_OPENGL_ES_20, 0, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << int(k.state) << " gl " << k.gl);
+    fake_raylib::state().glVersion = k.gl;
     game->state = k.state;  // the waiting piece is not drawn while rows flash
     game->fullRowCount = 0;
     drawAt(0.0);
-    EXPECT_EQ(keys(squares()), expectedSquares(k.piece)) << int(k.state);
+    EXPECT_EQ(keys(frame.squares), expectedSquares(k.piece));
+    EXPECT_EQ(frame.kept, k.kept);
+    EXPECT_EQ(frame.restored > 0, k.restored);
+  }
+}
+
+// The copy in the render target is dropped exactly when what the grid shows changes (or the
+// window's size, by which the copy is placed), never shown stale, and taken again in the
+// second frame of the new grid.
+TEST_F(Drawing, TheGridIsCopiedAgainOnlyWhenWhatItShowsChanges) {
+  struct Case {
+    const char* change;
+    std::function<void(Game&)> apply;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"nothing", [](Game&) {}, false},
+      {"a piece locks", [](Game& g) { lockPiece(g, 5, 20); }, true},
+      {"a locked square's fill", [](Game& g) { cellAt(g.playfield, 3, 29).fill.g ^= 1; }, true},
+      {"a locked square's outline",
+       [](Game& g) { cellAt(g.playfield, 3, 29).outline.b ^= 1; }, true},
+      {"a wall's fill", [](Game& g) { cellAt(g.playfield, 0, 4).fill.r ^= 1; }, true},
+      {"an empty square's colours",
+       [](Game& g) {
+         cellAt(g.playfield, 7, 7).fill.r ^= 1;
+         cellAt(g.playfield, 7, 7).outline.r ^= 1;
+       },
+       false},
+      {"a full row goes",
+       [](Game& g) {
+         cellAt(g.playfield, 5, 27) = g.currentPiece.cells[1][1];
+         for (int c = 1; c <= 19; ++c) cellAt(g.playfield, c, 28).occupancy = Block;
+         removeFullRows(g);  // the block falls from row 27 to 28
+       },
+       true},
+      {"a restart", [](Game& g) { resetPlayfield(g); }, true},
+      {"the window's height", [](Game&) { fake_raylib::state().renderHeight = 700; }, true},
+      {"the window's width", [](Game&) { fake_raylib::state().renderWidth = 1000; }, true},
+      {"the piece and the preview", [](Game& g) { ++g.pieceY; rotateShape(g.nextPiece); },
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    fake_raylib::state().renderWidth = 1280;
+    fake_raylib::state().renderHeight = 720;
+    clearGrid();
+    for (int c = 1; c <= 19; c += 2) lockColouredBlock(c, 29, Color{9, 8, 7, 255});
+    setPiece(3, 8, 5);
+    for (int i = 0; i < 3; ++i) drawAt(0.0);
+    ASSERT_GT(frame.restored, 0);
+    k.apply(*game);
+    struct Expected {
+      int kept;
+      bool restored;
+    };
+    const std::vector<Expected> frames =
+        k.changes ? std::vector<Expected>{{0, false}, {3, false}, {0, true}}
+                  : std::vector<Expected>{{0, true}, {0, true}};
+    for (const Expected& e : frames) {
+      drawAt(0.0);
+      EXPECT_EQ(frame.kept, e.kept);
+      EXPECT_EQ(frame.restored > 0, e.restored);
+      EXPECT_EQ(keys(frame.squares), expectedSquares(true));
+    }
   }
 }
 
@@ -164,23 +324,26 @@ TEST_F(Drawing, TheTopSquareAtEachPlaceShowsItsFillAndOutline) {
     for (int r = 0; r <= 3; ++r) lockColouredBlock(c, r, Color{1, 2, 3, 255});
   setPiece(6, 7, -1);
   copyShape(game->nextPiece, game->templates[4]);
-  drawAt(0.0);
-  const auto top = topmost();
-  int covered = 0;
-  for (const auto& [place, layers] : top) {
-    const auto& [fill, line] = layers;
-    EXPECT_LT(fill.at, line.at) << place.first << "," << place.second;
-  }
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      const Cell& piece = game->currentPiece.cells[c][r];
-      if (piece.occupancy != Block) continue;
-      const auto& [fill, line] = top.at({440 + 20 * (7 + c), 60 + 20 * (r - 1)});
-      EXPECT_TRUE(same(fill.color, piece.fill));
-      EXPECT_TRUE(same(line.color, piece.outline));
-      if (r - 1 >= 0) ++covered;
+  for (const int kept : {0, 3, 0}) {  // the grid drawn, drawn and kept, then copied back
+    drawAt(0.0);
+    ASSERT_EQ(frame.kept, kept);
+    const auto top = topmost();
+    int covered = 0;
+    for (const auto& [place, layers] : top) {
+      const auto& [fill, line] = layers;
+      EXPECT_LT(fill.at, line.at) << place.first << "," << place.second;
     }
-  EXPECT_GE(covered, 2) << "the piece lies on locked squares";
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        const Cell& piece = game->currentPiece.cells[c][r];
+        if (piece.occupancy != Block) continue;
+        const auto& [fill, line] = top.at({440 + 20 * (7 + c), 60 + 20 * (r - 1)});
+        EXPECT_TRUE(same(fill.color, piece.fill));
+        EXPECT_TRUE(same(line.color, piece.outline));
+        if (r - 1 >= 0) ++covered;
+      }
+    EXPECT_GE(covered, 2) << "the piece lies on locked squares";
+  }
 }
 
 TEST_F(Drawing, FlashingRowsPulseRedOverTheGridAndHideTheWaitingPiece) {

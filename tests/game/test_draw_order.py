@@ -2,7 +2,9 @@
 
 The probe draws fixed game states in a real 1280x720 window under Xvfb, each first in the
 designed order (every square's fill then outline, every spark's streak then quad) and then
-through the game's own drawFrame; every pixel of the two screenshots must match.
+through the game's own drawFrame; every pixel of the two screenshots must match. The game's
+frames on screen show the grid copied back from the render target, kept there in the second
+frame after the grid changed (between states; a state may keep the grid of the one before).
 
 Run by CTest with PYTHONPATH pointing at the end-to-end harness, ZORP_DRAW_ORDER_PROBE set to
 the probe and ZORP_ROOT to the repository root (the assets).
