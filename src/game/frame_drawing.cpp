@@ -92,7 +92,10 @@ std::vector<CachePiece> layoutOf(const Game& game) {
 
 // Copies each piece between the window (framebuffer 0) and the render target.
 // Framebuffer rows count from the bottom: the window's from its render height. rlgl hands its
-// arguments to glBlitFramebuffer as they are: each rectangle by two opposite corners.
+// arguments to glBlitFramebuffer as they are: each rectangle by two opposite corners. The
+// target holds each piece upside down. The window's rows lie top row first in memory, a
+// texture's bottom row first, so a flipped copy keeps each row's place in memory: together
+// with the target's pixel order, this lets a software driver copy plain memory.
 void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windowHeight,
               bool toTarget) {
   rlBindFramebuffer(RL_READ_FRAMEBUFFER, toTarget ? 0 : game.renderTarget.id);
@@ -103,9 +106,9 @@ void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windo
     const int wx = gridX(game, p.column);
     const int wy = windowHeight - gridY(game, p.row) - h;
     if (toTarget)
-      rlBlitFramebuffer(wx, wy, wx + w, wy + h, p.x, p.y, p.x + w, p.y + h, kColourBuffer);
+      rlBlitFramebuffer(wx, wy, wx + w, wy + h, p.x, p.y + h, p.x + w, p.y, kColourBuffer);
     else
-      rlBlitFramebuffer(p.x, p.y, p.x + w, p.y + h, wx, wy, wx + w, wy + h, kColourBuffer);
+      rlBlitFramebuffer(p.x, p.y + h, p.x + w, p.y, wx, wy, wx + w, wy + h, kColourBuffer);
   }
   rlDisableFramebuffer();
 }

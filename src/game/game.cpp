@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 #include "game/font_check.h"
+#include "game/target_format.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ void initGame(Game& game, std::int32_t width, std::int32_t height) {
   SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT);
   InitWindow(game.windowWidth, game.windowHeight, "ZORP!");
   game.renderTarget = LoadRenderTexture(game.targetWidth, game.targetHeight);
+  // The target keeps a copy of the well's pixels (see frame_drawing.cpp): in the window's
+  // pixel order, copying them is a plain memory copy.
+  matchWindowPixelOrder(game.renderTarget.texture);
   SetTextureFilter(game.renderTarget.texture, TEXTURE_FILTER_POINT);
   game.smokeTexture = LoadTexture("res/gfx/prt/smoke1.png");
   SetTextureFilter(game.smokeTexture, TEXTURE_FILTER_POINT);

@@ -50,9 +50,9 @@ std::vector<CachePiece> partsWithSquares(const Playfield& pf,
       const int c0 = std::max(first, p.column), c1 = std::min(last, p.column + p.columns - 1);
       const int r0 = std::max(top, p.row), r1 = std::min(bottom, p.row + p.rows - 1);
       if (c0 > c1 || r0 > r1) continue;
-      // Framebuffer rows count upwards: a piece's last row lies at its y.
+      // The piece lies upside down: its first row at its y.
       parts.push_back({c0, r0, c1 - c0 + 1, r1 - r0 + 1, p.x + (c0 - p.column) * square,
-                       p.y + (p.row + p.rows - 1 - r1) * square});
+                       p.y + (r0 - p.row) * square});
     }
   };
   Runs open;

@@ -6,7 +6,7 @@
 
 // A rectangle of grid squares, columns [column, column + columns) by rows [row, row + rows),
 // kept in the texture with its lower left corner at pixel (x, y), counted as framebuffers
-// count them: rows from the bottom, so the last row of squares lies lowest, as in the window.
+// count them (rows from the bottom), and upside down: its first row of squares lies lowest.
 struct CachePiece {
   int column, row, columns, rows;
   int x, y;

@@ -20,9 +20,15 @@ struct Square {
   Color color;
 };
 
-// A framebuffer rectangle by its corners, rows counted from the bottom as GL does.
+// A framebuffer rectangle, rows counted from the bottom as GL does, from a blit's two corners:
+// upside down when the first corner lies above the second.
 struct Corners {
   int x0, y0, x1, y1;
+  bool flipped = false;
+  static Corners of(double x0, double y0, double x1, double y1) {
+    if (y0 > y1) return {int(x0), int(y1), int(x1), int(y0), true};
+    return {int(x0), int(y0), int(x1), int(y1)};
+  }
   bool holds(int x, int y, int w, int h) const {
     return x >= x0 && y >= y0 && x + w <= x1 && y + h <= y1;
   }
@@ -84,12 +90,17 @@ class Drawing : public GameFixture {
       } else if (c.name == "rlDisableFramebuffer") {
         read = draw = 0;
       } else if (c.name == "rlBlitFramebuffer") {
-        const Corners from{int(c.args[0]), int(c.args[1]), int(c.args[2]), int(c.args[3])};
-        const Corners to{int(c.args[4]), int(c.args[5]), int(c.args[6]), int(c.args[7])};
+        const Corners from = Corners::of(c.args[0], c.args[1], c.args[2], c.args[3]);
+        const Corners to = Corners::of(c.args[4], c.args[5], c.args[6], c.args[7]);
+        EXPECT_LT(from.x0, from.x1);
         EXPECT_EQ(from.x1 - from.x0, to.x1 - to.x0);
         EXPECT_EQ(from.y1 - from.y0, to.y1 - to.y0);
         EXPECT_EQ(c.args[8], 0x4000) << "the colour buffer";
-        const int dx = to.x0 - from.x0, dy = to.y0 - from.y0;
+        const int dx = to.x0 - from.x0;
+        // A square's first framebuffer row where the copy puts it.
+        auto movedRow = [&](int row, int h) {
+          return from.flipped == to.flipped ? row - from.y0 + to.y0 : to.y0 + from.y1 - row - h;
+        };
         // A square's first framebuffer row: the window's squares are placed from the top.
         auto rowOf = [&](const Square& s, bool inWindow) {
           return inWindow ? height - s.y - s.h : s.y;
@@ -108,7 +119,8 @@ class Drawing : public GameFixture {
             EXPECT_TRUE(from.holds(s.x, row, s.w, s.h)) << s.x << "," << s.y;
             Square moved = s;
             moved.x += dx;
-            moved.y = dstWindow ? height - (row + dy) - s.h : row + dy;
+            const int toRow = movedRow(row, s.h);
+            moved.y = dstWindow ? height - toRow - s.h : toRow;
             moved.at = double(i) + 1e-6 * ++k;
             dst.push_back(moved);
           }

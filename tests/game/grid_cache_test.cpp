@@ -90,7 +90,7 @@ TEST(PartsWithSquares, CoverEveryDrawnSquareAtItsPlaceInTheTexture) {
             part.row + part.rows <= p.row + p.rows) {
           ++within;
           EXPECT_EQ(part.x, p.x + (part.column - p.column) * 20);
-          EXPECT_EQ(part.y, p.y + (p.row + p.rows - part.row - part.rows) * 20);
+          EXPECT_EQ(part.y, p.y + (part.row - p.row) * 20);  // upside down
         }
       EXPECT_EQ(within, 1);
       for (int c = part.column; c < part.column + part.columns; ++c)

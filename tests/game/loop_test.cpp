@@ -508,6 +508,11 @@ TEST(Startup, OpensTheWindowAndLoadsTheSoundsInOrder) {
   EXPECT_EQ(fake_raylib::callsNamed("SetConfigFlags")[0].args[0], 0x44);
   EXPECT_EQ(fake_raylib::callsNamed("SetTargetFPS")[0].args[0], 60);
   EXPECT_EQ(fake_raylib::callsNamed("SetWindowMinSize")[0].args, (std::vector<double>{320, 240}));
+  // The render target's colour texture is re-stored in the window's pixel order, size kept.
+  const auto reorders = fake_raylib::callsNamed("matchWindowPixelOrder");
+  ASSERT_EQ(reorders.size(), 1u);
+  EXPECT_EQ(reorders[0].args,
+            (std::vector<double>{double(game->renderTarget.texture.id), 640, 480}));
   EXPECT_EQ(fake_raylib::callsNamed("LoadTexture")[0].text, "res/gfx/prt/smoke1.png");
   EXPECT_EQ(fake_raylib::callsNamed("LoadFontEx")[0].text, "res/fnt/moon_of_jupiter.ttf");
   EXPECT_EQ(fake_raylib::callsNamed("LoadFontEx")[0].args, (std::vector<double>{12, 0, 250}));

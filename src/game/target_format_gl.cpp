@@ -1,0 +1,16 @@
+#include <GL/gl.h>
+
+#include "game/target_format.h"
+#include "rlgl.h"
+
+void matchWindowPixelOrder(const Texture2D& texture) {
+  // OpenGL ES takes no BGRA pixels.
+  const int gl = rlGetVersion();
+  if (gl != RL_OPENGL_33 && gl != RL_OPENGL_43) return;
+  // X11's true-colour windows hold each pixel as the bytes B, G, R, A. A sized RGBA8 texture
+  // would be stored R, G, B, A; unsized RGBA with BGRA pixels lets the driver keep B, G, R, A.
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_BGRA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
