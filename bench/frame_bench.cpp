@@ -14,6 +14,7 @@
 // start to the first frame shown. --only measures the floor and the one game state whose name
 // begins with STATE (for a profiler), --no-start-up leaves out the fresh processes.
 #include <raylib.h>
+#include <rlgl.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,9 +53,12 @@ void quietLog(int level, const char* format, va_list args) {
   std::fputc('\n', stderr);
 }
 
-// The floor: what any window at the game's pacing costs.
+// The floor: what any window at the game's pacing costs. It clears as the game does, the
+// colour buffer only (the depth mask also masks clears); it would otherwise pay a fill of the
+// depth buffer per frame that the game does not.
 void floorFrame() {
   BeginDrawing();
+  rlDisableDepthMask();
   ClearBackground(Color{0, 0, 0, 255});
   EndDrawing();
   sleepMilliseconds(3);

@@ -135,6 +135,9 @@ unsigned char pulseBrightness(double rate, double t) {
 
 void drawFrame(Game& game, double lastTime) {
   BeginDrawing();
+  // Nothing draws with depth, so the clear leaves the depth buffer alone (the depth write mask
+  // masks clears too): a whole-window fill less per frame for a software driver.
+  rlDisableDepthMask();
   ClearBackground(kBackground);
   // The texts touch no square, so they join the fills' batch.
   DrawText(("Score " + std::to_string(game.score)).c_str(), 10, 10, 20, kHudText);

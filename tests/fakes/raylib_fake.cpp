@@ -110,6 +110,9 @@ void SetTextureFilter(Texture2D texture, int filter) {
 void rlDrawRenderBatchActive(void) { record("rlDrawRenderBatchActive", {}); }
 void rlEnableColorBlend(void) { record("rlEnableColorBlend", {}); }
 void rlDisableColorBlend(void) { record("rlDisableColorBlend", {}); }
+void rlDisableDepthMask(void) { record("rlDisableDepthMask", {}); }
+void rlEnableDepthMask(void) { record("rlEnableDepthMask", {}); }
+void rlEnableDepthTest(void) { record("rlEnableDepthTest", {}); }
 
 // rlgl: the copies of the grid between the window and the render target.
 int rlGetVersion(void) { return state().glVersion; }

@@ -207,8 +207,11 @@ TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
   const auto& calls = fake_raylib::state().calls;
   ASSERT_GE(calls.size(), 5u);
   EXPECT_EQ(calls[0].name, "BeginDrawing");
-  EXPECT_EQ(calls[1].name, "ClearBackground");
-  EXPECT_TRUE(same(calls[1].color, Color{0, 0, 0, 255}));
+  // Depth is neither tested nor written: the clear need not fill the depth buffer.
+  EXPECT_EQ(calls[1].name, "rlDisableDepthMask");
+  EXPECT_EQ(calls[2].name, "ClearBackground");
+  EXPECT_TRUE(same(calls[2].color, Color{0, 0, 0, 255}));
+  for (const auto& c : calls) EXPECT_FALSE(c.name.starts_with("rlEnableDepth")) << c.name;
   struct Text {
     const char* text;
     std::vector<double> args;
@@ -217,18 +220,18 @@ TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
                         {"NEXT", {890, 60, 20}}};
   for (std::size_t k = 0; k < 3; ++k) {
     // The texts touch no square, so they may come first, in the fills' batch.
-    EXPECT_EQ(calls[2 + k].name, "DrawText");
-    EXPECT_EQ(calls[2 + k].text, texts[k].text);
-    EXPECT_EQ(calls[2 + k].args, texts[k].args);
-    EXPECT_TRUE(same(calls[2 + k].color, Color{80, 80, 80, 255}));
+    EXPECT_EQ(calls[3 + k].name, "DrawText");
+    EXPECT_EQ(calls[3 + k].text, texts[k].text);
+    EXPECT_EQ(calls[3 + k].args, texts[k].args);
+    EXPECT_TRUE(same(calls[3 + k].color, Color{80, 80, 80, 255}));
   }
   EXPECT_EQ(calls.back().name, "EndDrawing");
 
   game->score = 0;
   game->level = 0;
   drawAt(0.0);
-  EXPECT_EQ(calls[2].text, "Score 0");
-  EXPECT_EQ(calls[3].text, "Level 0");
+  EXPECT_EQ(calls[3].text, "Score 0");
+  EXPECT_EQ(calls[4].text, "Level 0");
 }
 
 // Every square of the grid (walls and locked blocks of many colours), the falling piece and
