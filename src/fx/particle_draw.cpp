@@ -22,7 +22,13 @@ void drawStreak(const Particle& p) {
   const double streak = 2.0 * len;
   const double ex = streak * dx + p.position.x;
   const double ey = streak * dy + p.position.y;
-  DrawLine(pixel(p.position.x), pixel(p.position.y), pixel(ex), pixel(ey), toColor(p.color, 128));
+  const std::int32_t x0 = pixel(p.position.x), y0 = pixel(p.position.y);
+  const std::int32_t x1 = pixel(ex), y1 = pixel(ey);
+  // GL lights the pixels whose diamond a line leaves, and a line of no length leaves none. Half
+  // of a four-row clear's streaks come to rest and end where they start: left out, they cost
+  // the driver nothing.
+  if (x0 == x1 && y0 == y1) return;
+  DrawLine(x0, y0, x1, y1, toColor(p.color, 128));
 }
 
 // The whole texture scaled by k, centred to the pixel on the particle and turned about it.

@@ -36,7 +36,9 @@ TEST_F(Draw, VisitsSlotsFromTheTopDown) {
   for (const double size : {20.0, 0.0}) {
     SCOPED_TRACE(size);
     fake_raylib::reset();
-    std::vector<Particle> slots = {burstAt(10, 0), freeSlot, burstAt(20, 0), burstAt(30, 0)};
+    const Vec2 v(1, 0);
+    std::vector<Particle> slots = {burstAt(10, 0, v), freeSlot, burstAt(20, 0, v),
+                                   burstAt(30, 0, v)};
     for (Particle& p : slots) {
       p.size = size;
       p.texture = makeTexture(7, 64, 64);
@@ -73,7 +75,7 @@ TEST_F(Draw, ChannelsWrapModulo256) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.channels.r << "," << c.channels.g << "," << c.channels.b);
     fake_raylib::reset();
-    Particle p = burstAt(0, 0);
+    Particle p = burstAt(0, 0, Vec2(1, 0));
     p.color = c.channels;
     p.size = 20.0;
     p.texture = makeTexture(5, 8, 8);
@@ -93,16 +95,20 @@ TEST_F(Draw, ChannelsWrapModulo256) {
 }
 
 // The streak runs from the position to position + 2 * velocity; both ends round halves to
-// even. A resting spark draws a zero-length line (the zero length counts as 1).
+// even. A line whose ends round to one pixel would light none and is not drawn: a resting
+// spark's (the zero length counts as 1, so no division by zero), or a slow one's.
 TEST_F(Draw, StreakLineEnds) {
   struct Case {
     Vec2 position;
     Vec2 velocity;
-    std::vector<double> line;
+    std::vector<double> line;  // none: no line
   };
   const Case cases[] = {
-      {{2.5, 3.5}, {0, 0}, lineArgs(2, 4, 2, 4)},
-      {{-2.5, -3.5}, {0, 0}, lineArgs(-2, -4, -2, -4)},
+      {{2.5, 3.5}, {0, 0}, {}},
+      {{-2.5, -3.5}, {0, 0}, {}},
+      {{0.2, 0}, {0.1, 0}, {}},                       // end 0.4
+      {{0, 0}, {0, 0.25}, {}},                        // end 0.5, to even
+      {{0.5, 0}, {0.25, 0}, lineArgs(0, 0, 1, 0)},    // one pixel apart
       {{0, 0}, {0.75, 0}, lineArgs(0, 0, 2, 0)},      // end 1.5
       {{0, 0}, {1.25, 0}, lineArgs(0, 0, 2, 0)},      // end 2.5
       {{10.5, 0}, {-1.5, 0}, lineArgs(10, 0, 8, 0)},  // end 7.5
@@ -115,7 +121,11 @@ TEST_F(Draw, StreakLineEnds) {
     fake_raylib::reset();
     ParticleSystem ps = poolWith({burstAt(c.position.x, c.position.y, c.velocity)});
     draw(ps);
-    EXPECT_EQ(callsNamed("DrawLine").at(0).args, c.line);
+    const auto lines = callsNamed("DrawLine");
+    if (c.line.empty())
+      EXPECT_TRUE(lines.empty());
+    else
+      EXPECT_EQ(lines.at(0).args, c.line);
     EXPECT_EQ(ps.particles[0].velocity, c.velocity) << "drawing works on a copy";
   }
 }
@@ -151,6 +161,7 @@ TEST_F(Draw, TexturedQuad) {
     p.size = c.size;
     p.rotation = 33.3;
     p.color = {1, 2, 3};
+    p.velocity = Vec2(1, 0);
     p.texture = makeTexture(42, c.w, c.h);
     ParticleSystem ps = poolWith({p});
     draw(ps);

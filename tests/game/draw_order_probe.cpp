@@ -144,6 +144,12 @@ int main(int argc, char** argv) {
        [](Game& g) {
          for (int i = 0; i < 20; ++i) update(g.particleSystem, 1.0 / 60.0);
        }},
+      // Over half a second after the clear the slower sparks have come to rest: streaks of
+      // no length among the rest, all still showing their colour.
+      {"sparks-resting", 0.013,
+       [](Game& g) {
+         for (int i = 0; i < 15; ++i) update(g.particleSystem, 1.0 / 60.0);
+       }},
       {"sparks-flashing-paused", 0.31,
        [](Game& g) {
          // Rows 14 to 17 lie under "PAUSED": flash, text and sparks all overlap.

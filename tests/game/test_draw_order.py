@@ -39,6 +39,7 @@ SHOWS = {
     "flashing": (colour((205, 0, 0)), 76 * 300),         # the four flashing rows' fills
     "sparks-emitted": (colour((128, 128, 0)), 500),      # yellow at alpha 128 on black
     "sparks-moved": (dim_spark, 300),
+    "sparks-resting": (lambda p: p[0] == p[1] and p[2] == 0 and p[0] >= 16, 200),
     "sparks-flashing-paused": (colour((154, 0, 0)), 1000),
     "jets-among-sparks": (dim_spark, 300),
 }
