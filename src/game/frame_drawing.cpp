@@ -25,9 +25,11 @@
 // the target's orientation and size. Nothing else of the frame lies in the well before the
 // squares, so a copy may cover empty squares too.
 //
-// The squares are drawn with blending off: an opaque colour times the shapes' white texel
-// blends to itself, so only the driver's reading and mixing of the pixels underneath is saved.
-// The texts and the particles, whose pixels are partly transparent, keep blending.
+// An opaque colour times the shapes' white texel blends to itself, so blending changes no
+// square's pixels. The grid's hundreds of squares are drawn with it off, which saves the
+// driver reading and mixing the pixels underneath. The rest of the frame keeps it on: the few
+// squares of the piece and the preview then share the batches of the texts and the particles,
+// which are partly transparent, instead of costing two more batches.
 
 namespace {
 
@@ -113,6 +115,34 @@ void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windo
   rlDisableFramebuffer();
 }
 
+// The grid's squares: copied back from the render target while the grid stays the same, else
+// drawn (and, from a grid's second frame on, copied there). Nothing is drawn before them in
+// the frame, so a copy may cover empty squares too.
+void drawGrid(Game& game) {
+  const std::vector<CachePiece> layout = layoutOf(game);
+  const int height = GetRenderHeight();
+  GridCache& cache = game.gridCache;
+  const bool same =
+      !layout.empty() && sameAsLastFrame(cache, game.playfield, GetRenderWidth(), height);
+  if (same && cache.copied) {
+    copyWell(game, cache.shown, height, false);
+    return;
+  }
+  // Blending applies to a batch when it is drawn: the grid's batch is drawn before blending
+  // comes back on.
+  rlDisableColorBlend();
+  drawSquares([&](auto visit) { forEachGridSquare(game, visit); });
+  rlDrawRenderBatchActive();
+  rlEnableColorBlend();
+  // Not in a grid's first frame: a grid that changes again at once (a lock, then rows going)
+  // is not worth a copy.
+  if (same) {
+    copyWell(game, layout, height, true);
+    cache.copied = true;
+    cache.shown = partsWithSquares(game.playfield, layout, kSquare);
+  }
+}
+
 // The inner squares of the listed full rows, pulsing red over the grid: fills, then outlines.
 void drawFlashingRows(const Game& game, double lastTime) {
   const unsigned char v = pulseBrightness(50.0, lastTime);
@@ -139,46 +169,14 @@ void drawFrame(Game& game, double lastTime) {
   // masks clears too): a whole-window fill less per frame for a software driver.
   rlDisableDepthMask();
   ClearBackground(kBackground);
+  drawGrid(game);
+
   // The texts touch no square, so they join the fills' batch.
   DrawText(("Score " + std::to_string(game.score)).c_str(), 10, 10, 20, kHudText);
   DrawText(("Level " + std::to_string(game.level)).c_str(), 10, 30, 20, kHudText);
   DrawText("NEXT", game.lastColumn * kSquare + game.originX + 50, game.originY, 20, kHudText);
-
-  // Blending applies to a whole batch when it is drawn: end the texts' batch first.
-  rlDrawRenderBatchActive();
-  rlDisableColorBlend();
-  const std::vector<CachePiece> layout = layoutOf(game);
-  const int width = GetRenderWidth();
-  const int height = GetRenderHeight();
-  if (layout.empty()) {
-    drawSquares([&](auto visit) {
-      forEachGridSquare(game, visit);
-      forEachMovingSquare(game, visit);
-    });
-  } else {
-    GridCache& cache = game.gridCache;
-    const bool same = sameAsLastFrame(cache, game.playfield, width, height);
-    if (same && cache.copied) {
-      copyWell(game, cache.shown, height, false);
-    } else {
-      drawSquares([&](auto visit) { forEachGridSquare(game, visit); });
-      // The first copy makes the driver build its copying code, some tens of milliseconds:
-      // not in the very first frame, which the wait for the window to show includes, nor for
-      // a grid that may change again at once.
-      if (same) {
-        // The copy takes what the window holds: the squares' batch must be drawn first.
-        rlDrawRenderBatchActive();
-        copyWell(game, layout, height, true);
-        cache.copied = true;
-        cache.shown = partsWithSquares(game.playfield, layout, kSquare);
-      }
-    }
-    drawSquares([&](auto visit) { forEachMovingSquare(game, visit); });
-  }
-
+  drawSquares([&](auto visit) { forEachMovingSquare(game, visit); });
   if (game.state == Flashing) drawFlashingRows(game, lastTime);
-  rlDrawRenderBatchActive();
-  rlEnableColorBlend();
 
   if (game.paused) {
     const unsigned char w = pulseBrightness(5.0, lastTime);

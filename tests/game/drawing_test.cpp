@@ -212,26 +212,27 @@ TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
   EXPECT_EQ(calls[2].name, "ClearBackground");
   EXPECT_TRUE(same(calls[2].color, Color{0, 0, 0, 255}));
   for (const auto& c : calls) EXPECT_FALSE(c.name.starts_with("rlEnableDepth")) << c.name;
+  const auto drawnTexts = fake_raylib::callsNamed("DrawText");
   struct Text {
     const char* text;
     std::vector<double> args;
   };
   const Text texts[] = {{"Score 1600", {10, 10, 20}}, {"Level 12", {10, 30, 20}},
                         {"NEXT", {890, 60, 20}}};
+  // The texts touch no square, so their place among the squares does not matter.
+  ASSERT_EQ(drawnTexts.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
-    // The texts touch no square, so they may come first, in the fills' batch.
-    EXPECT_EQ(calls[3 + k].name, "DrawText");
-    EXPECT_EQ(calls[3 + k].text, texts[k].text);
-    EXPECT_EQ(calls[3 + k].args, texts[k].args);
-    EXPECT_TRUE(same(calls[3 + k].color, Color{80, 80, 80, 255}));
+    EXPECT_EQ(drawnTexts[k].text, texts[k].text);
+    EXPECT_EQ(drawnTexts[k].args, texts[k].args);
+    EXPECT_TRUE(same(drawnTexts[k].color, Color{80, 80, 80, 255}));
   }
   EXPECT_EQ(calls.back().name, "EndDrawing");
 
   game->score = 0;
   game->level = 0;
   drawAt(0.0);
-  EXPECT_EQ(calls[3].text, "Score 0");
-  EXPECT_EQ(calls[4].text, "Level 0");
+  EXPECT_EQ(fake_raylib::callsNamed("DrawText")[0].text, "Score 0");
+  EXPECT_EQ(fake_raylib::callsNamed("DrawText")[1].text, "Level 0");
 }
 
 // Every square of the grid (walls and locked blocks of many colours), the falling piece and
@@ -428,34 +429,48 @@ TEST_F(Drawing, PausedTextPulsesOverTheWellAndUnderTheSparks) {
   }
 }
 
-// Blending is off for the opaque squares alone; the partly transparent texts and sparks keep
-// it. raylib applies the switch to a whole batch, so each one follows a flush.
-TEST_F(Drawing, BlendingIsOffForTheOpaqueSquaresOnly) {
+// Blending is off while the grid's squares are drawn, and only then: raylib applies the
+// switch to a whole batch, so the grid's batch is drawn before blending comes back. The piece,
+// the preview, the flash, the texts and the sparks are blended (opaque squares blend to
+// themselves). A frame that copies the grid back switches nothing.
+TEST_F(Drawing, BlendingIsOffForTheGridSquaresOnly) {
   game->paused = true;
   fillRow(29);
   game->state = Flashing;
   game->fullRowCount = 1;
   game->fullRows[0] = 29;
   emitBurst(game->particleSystem, Vec2(600, 370), 3.0, 3, Texture2D{}, 5000.0);
-  drawAt(0.0);
-  const auto& calls = fake_raylib::state().calls;
-  std::vector<std::size_t> off, on;
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i].name == "rlDisableColorBlend") off.push_back(i);
-    if (calls[i].name == "rlEnableColorBlend") on.push_back(i);
-  }
-  ASSERT_EQ(off.size(), 1u);
-  ASSERT_EQ(on.size(), 1u);
-  EXPECT_EQ(calls[off[0] - 1].name, "rlDrawRenderBatchActive");
-  EXPECT_EQ(calls[on[0] - 1].name, "rlDrawRenderBatchActive");
-  for (const Square& sq : squares()) {
-    EXPECT_GT(sq.at, off[0]);
-    EXPECT_LT(sq.at, on[0]);
-  }
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i].name == "DrawText" || calls[i].name == "DrawLine") {
-      EXPECT_TRUE(i < off[0] || i > on[0]) << calls[i].name << " " << calls[i].text;
+  int gridSquares = 0;
+  for (int r = 0; r <= 30; ++r)
+    for (int c = 0; c <= 20; ++c)
+      if (cellAt(game->playfield, c, r).occupancy != Empty) ++gridSquares;
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    drawAt(0.0);
+    const auto& calls = fake_raylib::state().calls;
+    std::vector<std::size_t> off, on;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].name == "rlDisableColorBlend") off.push_back(i);
+      if (calls[i].name == "rlEnableColorBlend") on.push_back(i);
     }
+    if (k == 2) {  // the grid comes back from the render target
+      EXPECT_GT(frame.restored, 0);
+      EXPECT_TRUE(off.empty());
+      EXPECT_TRUE(on.empty());
+      continue;
+    }
+    ASSERT_EQ(off.size(), 1u);
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_EQ(calls[on[0] - 1].name, "rlDrawRenderBatchActive");
+    int inside = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const bool square = calls[i].name == "DrawRectangle" || calls[i].name == "DrawRectangleLines";
+      if (i > off[0] && i < on[0]) {
+        EXPECT_TRUE(square || calls[i].name == "rlDrawRenderBatchActive") << calls[i].name;
+        if (square) ++inside;
+      }
+    }
+    EXPECT_EQ(inside, 2 * gridSquares);
   }
 }
 
