@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "fx/particle_system.h"
 #include "fx/rounding.h"
 
@@ -54,7 +56,7 @@ void drawQuad(const Particle& p, double k) {
 
 void draw(ParticleSystem& ps) {
   // Highest index first, so particles at low indices lie on top.
-  for (std::size_t i = ps.particles.size(); i-- > 0;) {
+  for (std::size_t i = std::min(ps.liveEnd, ps.particles.size()); i-- > 0;) {
     Particle& p = ps.particles[i];
     if (p.alive == 0) continue;
     switch (p.kind) {

@@ -15,6 +15,7 @@ Particle* takeFreeSlot(ParticleSystem& ps) {
   for (std::size_t i = ps.firstMaybeFree; i < slots.size(); ++i) {
     if (slots[i].alive != -1) {
       ps.firstMaybeFree = i + 1;
+      if (ps.liveEnd < i + 1) ps.liveEnd = i + 1;
       return &slots[i];
     }
   }

@@ -15,6 +15,10 @@ struct ParticleSystem {
   // slot 0. The emitters and `update` keep it exact; code that frees a slot by hand must lower
   // it (0 is always safe).
   std::size_t firstMaybeFree = 0;
+  // No slot at or above this index is live (`alive` 0), so update and draw stop here instead of
+  // visiting the whole pool every frame. The emitters and `update` keep it; code that makes a
+  // slot live by hand must raise it (the pool's size is always safe, and what init sets).
+  std::size_t liveEnd = 0;
 };
 
 // Discards the pool and makes n + 1 free slots (none for n < 0). If the memory cannot be had,

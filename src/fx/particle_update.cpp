@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/clock.h"
 #include "fx/particle_system.h"
 #include "fx/rounding.h"
@@ -37,7 +39,9 @@ void retire(ParticleSystem& ps, std::size_t i) {
 
 void update(ParticleSystem& ps, double dt) {
   const double now = clockSeconds();
-  for (std::size_t i = 0; i < ps.particles.size(); ++i) {
+  const std::size_t end = std::min(ps.liveEnd, ps.particles.size());
+  std::size_t liveEnd = 0;
+  for (std::size_t i = 0; i < end; ++i) {
     Particle& p = ps.particles[i];
     if (p.alive == 0) continue;
     switch (p.kind) {
@@ -62,5 +66,7 @@ void update(ParticleSystem& ps, double dt) {
       default:
         break;
     }
+    if (p.alive != 0) liveEnd = i + 1;
   }
+  ps.liveEnd = liveEnd;
 }

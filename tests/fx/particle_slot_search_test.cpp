@@ -22,10 +22,19 @@ std::vector<std::int8_t> aliveFlags(const ParticleSystem& ps) {
   return out;
 }
 
+// What drawing the pool calls, by name and numbers.
+std::vector<std::pair<std::string, std::vector<double>>> drawCalls(ParticleSystem& ps) {
+  fake_raylib::reset();
+  draw(ps);
+  std::vector<std::pair<std::string, std::vector<double>>> out;
+  for (const auto& c : fake_raylib::state().calls) out.emplace_back(c.name, c.args);
+  return out;
+}
+
 // A long random mix of emits and deaths on a small pool that often fills. After every emit the
 // slots that became live must be exactly those a scan from slot 0 picks; and a twin pool whose
-// search hint is dropped before each call (so it scans from 0) must stay identical in every
-// field.
+// search hint and live bound are dropped before each call (so it scans the whole pool) must
+// stay identical in every field and draw the same. No slot at or above the bound is live.
 TEST_F(SlotSearch, HintedSearchPicksTheSameSlotsAsAScanFromZero) {
   std::mt19937 script(2024);  // drives the test's choices, not the particles
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(script); };
@@ -70,10 +79,15 @@ TEST_F(SlotSearch, HintedSearchPicksTheSameSlotsAsAScanFromZero) {
     run(hinted);
     script = scriptAtStep;
     scanned.firstMaybeFree = 0;
+    scanned.liveEnd = scanned.particles.size();
     run(scanned);
     if (op >= 7) now += real(0.0, 0.2);
 
     ASSERT_TRUE(samePool(hinted, scanned)) << "step " << step;
+    for (std::size_t i = hinted.liveEnd; i < hinted.particles.size(); ++i)
+      ASSERT_EQ(hinted.particles[i].alive, 0) << "step " << step << ", slot " << i;
+    scanned.liveEnd = scanned.particles.size();
+    ASSERT_EQ(drawCalls(hinted), drawCalls(scanned)) << "step " << step;
     if (op <= 6) {
       ++emits;
       if (firstFitSlots(before, 1).empty()) ++fullPoolEmits;
