@@ -9,9 +9,10 @@
 // that a busy machine weighs on all alike, the floor and the game's runFrame in scripted
 // states, each for S seconds (default 2), and prints the medians: process CPU per frame
 // (the GL driver's threads included), frames per second, the longest frame and the ratio to
-// the floor. Then it starts itself N times for the floor and N times for the game, in turn,
-// each in a fresh process (--start-up floor|game), for the peak RSS and the time from process
-// start to the first frame shown. --only measures the floor and the one game state whose name
+// the floor; for reference also to a floor that clears the depth buffer too, as raylib does by
+// default. Then it starts itself N times each for the floor, a floor that draws one square
+// and the game, in turn, each in a fresh process (--start-up floor|drawing-floor|game), for
+// the peak RSS and the time from process start to the first frame shown. --only measures the floor and the one game state whose name
 // begins with STATE (for a profiler), --no-start-up leaves out the fresh processes.
 #include <raylib.h>
 #include <rlgl.h>
@@ -60,6 +61,26 @@ void floorFrame() {
   BeginDrawing();
   rlDisableDepthMask();
   ClearBackground(Color{0, 0, 0, 255});
+  EndDrawing();
+  sleepMilliseconds(3);
+}
+
+// For reference, the floor as raylib clears by default: colour and depth.
+void depthClearingFloorFrame() {
+  BeginDrawing();
+  rlEnableDepthMask();
+  ClearBackground(Color{0, 0, 0, 255});
+  EndDrawing();
+  sleepMilliseconds(3);
+}
+
+// For reference in memory: a floor that also draws one square. A software GL driver compiles
+// its drawing code at the first draw of anything, which the bare floor never pays.
+void drawingFloorFrame() {
+  BeginDrawing();
+  rlDisableDepthMask();
+  ClearBackground(Color{0, 0, 0, 255});
+  DrawRectangle(0, 0, 20, 20, Color{128, 128, 128, 255});
   EndDrawing();
   sleepMilliseconds(3);
 }
@@ -174,11 +195,12 @@ int startUpChild(const char* which, double seconds) {
   const bool game = std::strcmp(which, "game") == 0;
   const int frames = static_cast<int>(seconds * 60.0);
   if (!game) {
+    void (*frame)() = std::strcmp(which, "drawing-floor") == 0 ? drawingFloorFrame : floorFrame;
     openFloorWindow();
-    floorFrame();
+    frame();
     std::printf("first-frame %.9f\n", now(CLOCK_MONOTONIC));
     std::fflush(stdout);
-    for (int i = 0; i < frames; ++i) floorFrame();
+    for (int i = 0; i < frames; ++i) frame();
     reportPeak();
     CloseWindow();
     return 0;
@@ -294,9 +316,12 @@ int main(int argc, char** argv) {
   };
   const int warmUp = 20;
   std::vector<std::vector<Sample>> samples(std::size(states) + 1);
+  std::vector<Sample> depthFloor;
   for (int round = 0; round < rounds; ++round) {
     for (int i = 0; i < warmUp; ++i) floorFrame();
     samples[0].push_back(measure(seconds, floorFrame));
+    for (int i = 0; i < warmUp; ++i) depthClearingFloorFrame();
+    depthFloor.push_back(measure(seconds, depthClearingFloorFrame));
     for (std::size_t k = 0; k < std::size(states); ++k) {
       if (!std::string(states[k].name).starts_with(only)) continue;
       states[k].setUp(g);
@@ -314,41 +339,51 @@ int main(int argc, char** argv) {
     return median(values);
   };
   std::printf("Frame cost, 1280x720 window, median of %d rounds of %.1f s\n", rounds, seconds);
-  std::printf("%-28s %12s %8s %12s %10s\n", "state", "CPU ms/frame", "fps", "longest ms",
-              "x floor");
+  std::printf("%-28s %12s %8s %12s %10s %14s\n", "state", "CPU ms/frame", "fps", "longest ms",
+              "x floor", "x depth floor");
   // Ratios within each round, then their median.
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    if (samples[k].empty()) continue;
-    std::vector<double> ratios;
-    for (int r = 0; r < rounds; ++r) ratios.push_back(samples[k][r].cpuMs / samples[0][r].cpuMs);
-    std::printf("%-28s %12.2f %8.1f %12.1f %10.2f\n", k == 0 ? "floor" : states[k - 1].name,
-                pick(samples[k], &Sample::cpuMs), pick(samples[k], &Sample::fps),
-                pick(samples[k], &Sample::longestMs), median(ratios));
-  }
+  auto row = [&](const char* name, const std::vector<Sample>& v) {
+    std::vector<double> ratios, depthRatios;
+    for (int r = 0; r < rounds; ++r) {
+      ratios.push_back(v[r].cpuMs / samples[0][r].cpuMs);
+      depthRatios.push_back(v[r].cpuMs / depthFloor[r].cpuMs);
+    }
+    std::printf("%-28s %12.2f %8.1f %12.1f %10.2f %14.2f\n", name, pick(v, &Sample::cpuMs),
+                pick(v, &Sample::fps), pick(v, &Sample::longestMs), median(ratios),
+                median(depthRatios));
+  };
+  row("floor", samples[0]);
+  row("depth floor", depthFloor);
+  for (std::size_t k = 1; k < samples.size(); ++k)
+    if (!samples[k].empty()) row(states[k - 1].name, samples[k]);
   std::fflush(stdout);
   if (!startUps) return 0;
 
   // Fresh processes, floor and game in turn.
   const std::string secondsText = std::to_string(seconds);
-  std::vector<double> first[2], peak[2], firstRatio, peakDelta;
+  std::vector<double> first[3], peak[3], firstRatio, peakDelta, drawingPeakDelta;
   for (int r = 0; r < rounds; ++r) {
-    StartUp s[2];
-    for (int k = 0; k < 2; ++k) {
-      if (!runChild("/proc/self/exe", k == 0 ? "floor" : "game", secondsText.c_str(), s[k])) {
+    const char* kinds[3] = {"floor", "drawing-floor", "game"};
+    StartUp s[3];
+    for (int k = 0; k < 3; ++k) {
+      if (!runChild("/proc/self/exe", kinds[k], secondsText.c_str(), s[k])) {
         std::fputs("frame_bench: a start-up run failed\n", stderr);
         return 1;
       }
       first[k].push_back(s[k].firstFrameMs);
       peak[k].push_back(s[k].peakMiB);
     }
-    firstRatio.push_back(s[1].firstFrameMs / s[0].firstFrameMs);
-    peakDelta.push_back(s[1].peakMiB - s[0].peakMiB);
+    firstRatio.push_back(s[2].firstFrameMs / s[0].firstFrameMs);
+    peakDelta.push_back(s[2].peakMiB - s[0].peakMiB);
+    drawingPeakDelta.push_back(s[2].peakMiB - s[1].peakMiB);
   }
   std::printf("\nStart-up and memory, median of %d fresh processes each\n", rounds);
-  std::printf("%-28s %12s %12s\n", "", "floor", "game");
-  std::printf("%-28s %12.1f %12.1f   (x %.2f)\n", "first frame after start, ms", median(first[0]),
-              median(first[1]), median(firstRatio));
-  std::printf("%-28s %12.1f %12.1f   (+%.1f MiB)\n", "peak RSS, MiB", median(peak[0]),
-              median(peak[1]), median(peakDelta));
+  std::printf("%-28s %12s %14s %12s\n", "", "floor", "drawing floor", "game");
+  std::printf("%-28s %12.1f %14.1f %12.1f   (x %.2f the floor's)\n",
+              "first frame after start, ms", median(first[0]), median(first[1]),
+              median(first[2]), median(firstRatio));
+  std::printf("%-28s %12.1f %14.1f %12.1f   (floor +%.1f MiB, drawing floor +%.1f MiB)\n",
+              "peak RSS, MiB", median(peak[0]), median(peak[1]), median(peak[2]),
+              median(peakDelta), median(drawingPeakDelta));
   return 0;
 }
