@@ -116,8 +116,7 @@ void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windo
 }
 
 // The grid's squares: copied back from the render target while the grid stays the same, else
-// drawn (and, from a grid's second frame on, copied there). Nothing is drawn before them in
-// the frame, so a copy may cover empty squares too.
+// drawn (and, from a grid's second frame on, copied there).
 void drawGrid(Game& game) {
   const std::vector<CachePiece> layout = layoutOf(game);
   const int height = GetRenderHeight();
@@ -128,8 +127,8 @@ void drawGrid(Game& game) {
     copyWell(game, cache.shown, height, false);
     return;
   }
-  // Blending applies to a batch when it is drawn: the grid's batch is drawn before blending
-  // comes back on.
+  // The grid's batch is drawn here: blending applies to a batch when it is drawn, and a copy
+  // takes what the window holds.
   rlDisableColorBlend();
   drawSquares([&](auto visit) { forEachGridSquare(game, visit); });
   rlDrawRenderBatchActive();
