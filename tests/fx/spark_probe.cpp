@@ -4,13 +4,15 @@
 //
 // Opens a 640x480 window "Sparks", emits one burst at the centre in its third frame (the
 // window is up and drawing by then), and each frame clears to black, draws the pool and
-// updates it with the frame's elapsed time. From --hold-after seconds after the burst on,
-// updates get a zero step: the sparks stop moving and fading, so a screenshot can be
-// compared with known colours, but they still expire on the clock 2 s after the burst.
+// updates it with the frame's elapsed time. Once the burst has had exactly --hold-after
+// seconds of motion, updates get a zero step: the sparks stop moving and fading, so a
+// screenshot can be compared with known colours, but they still expire on the clock 2 s
+// after the burst. The last step is cut to fit, so a slow frame on a busy machine cannot
+// move the sparks less or more than asked.
 // The program ends when the window is asked to close or after LIMIT seconds (default 60).
 //
-// stdout: "emitted" once the first frame with the burst is shown, "held" when the sparks
-// stop, "frames N" at exit. raylib's log goes to stderr.
+// stdout: "emitted" once the first frame with the burst is shown, "held" once the first
+// frame with the stopped sparks is shown, "frames N" at exit. raylib's log goes to stderr.
 #include <raylib.h>
 
 #include <cstdio>
@@ -64,16 +66,19 @@ int main(int argc, char** argv) {
   const Texture2D noTexture{};  // bursts have size 0: only their streaks show
 
   double last = start;
-  double emittedAt = -1.0;
+  bool emitted = false;
+  double moved = 0.0;  // seconds of motion the burst has had
   bool held = false;
+  bool heldShown = false;
   long frames = 0;
   while (!WindowShouldClose()) {
     const double now = clockSeconds();
-    const double frameTime = now - last;
+    double step = now - last;
     last = now;
     if (frames == 2) {
       emitBurst(ps, Vec2(320.0, 240.0), 3.0, 20, noTexture, now + 2.0);
-      emittedAt = now;
+      emitted = true;
+      step = 0.0;  // the burst is younger than this frame
     }
 
     BeginDrawing();
@@ -81,13 +86,19 @@ int main(int argc, char** argv) {
     draw(ps);
     EndDrawing();
     if (frames == 2) say("emitted");
-
-    const bool holding = emittedAt >= 0.0 && holdAfter >= 0.0 && now - emittedAt >= holdAfter;
-    if (holding && !held) {
-      held = true;
+    if (held && !heldShown) {
+      heldShown = true;  // this frame shows the sparks as they stay
       say("held");
     }
-    update(ps, holding ? 0.0 : frameTime);
+
+    if (held) {
+      step = 0.0;
+    } else if (emitted && holdAfter >= 0.0 && step >= holdAfter - moved) {
+      step = holdAfter - moved;
+      held = true;
+    }
+    if (emitted) moved += step;
+    update(ps, step);
     ++frames;
     if (now - start > limit) break;
   }

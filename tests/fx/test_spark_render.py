@@ -70,13 +70,16 @@ class SparkRender(ServersTestCase):
         # A quarter of a second of motion: red and green fall 510 per second, to about 128,
         # which shows as about 64 at alpha 128; the sparks have left the centre.
         app = self.start("--hold-after", "0.25")
-        app.wait_output("held")
-        time.sleep(0.1)  # a frame drawn after the hold
+        app.wait_output("held")  # exactly 0.25 s of motion, however slow the frames
         img = app.screenshot()
         sparks = streak_pixels(img)
         self.assertGreaterEqual(len(sparks), 21)
+        # Where two streaks cross, the pixel is blended twice: 0.75 x 128, about 96 (three
+        # times: 112). Crossings are few; most pixels show one streak.
+        single = [r for _, _, r in sparks if 40 <= r <= 90]
+        self.assertGreaterEqual(len(single), 0.8 * len(sparks), sorted(r for _, _, r in sparks))
         for x, y, r in sparks:
-            self.assertTrue(40 <= r <= 90, f"spark pixel ({x}, {y}) has red {r}")
+            self.assertTrue(40 <= r <= 120, f"spark pixel ({x}, {y}) has red {r}")
         # Every streak started 3 px from the centre; even the slowest spark (150 px/s) has
         # travelled about 20 px since.
         distances = [math.hypot(x - CENTRE[0], y - CENTRE[1]) for x, y, _ in sparks]
