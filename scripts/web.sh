@@ -23,7 +23,7 @@ else
   say "building raylib for the web"
   emcmake cmake -S "$work/srctree" -B "$work/build" -DPLATFORM=Web -DBUILD_SHARED_LIBS=OFF \
         -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_C_FLAGS="-include $here/src/web/glfw_missing.h" >/dev/null
+        -DCMAKE_C_FLAGS="-include $here/src/platform/web/glfw_missing.h" >/dev/null
   cmake --build "$work/build" -j"$(nproc)" >/dev/null
   cmake --install "$work/build" >/dev/null
   rm -rf "$work"

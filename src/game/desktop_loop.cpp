@@ -1,6 +1,6 @@
 #include "game/desktop_loop.h"
 
-#include "game/window_watch.h"
+#include "platform/window_watch.h"
 #include "raylib.h"
 
 void runUntilClosed(Game& game, LoopTiming& timing) {

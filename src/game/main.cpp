@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "game/asset_folder.h"
 #include "game/desktop_loop.h"
-#include "game/display_check.h"
+#include "platform/display_check.h"
 #include "game/game.h"
 #include "game/game_loop.h"
 #include "raylib.h"

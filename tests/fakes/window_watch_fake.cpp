@@ -1,6 +1,6 @@
 #include "window_watch_fake.h"
 
-#include "game/window_watch.h"
+#include "platform/window_watch.h"
 #include "raylib_fake.h"
 
 namespace fake_window_watch {

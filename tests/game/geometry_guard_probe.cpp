@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/clock.h"
-#include "game/x11_geometry_guard.h"
+#include "platform/x11/geometry_guard.h"
 #include "probe_output.h"
 #include "window_size_query.h"
 

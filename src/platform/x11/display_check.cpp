@@ -1,4 +1,4 @@
-#include "game/display_check.h"
+#include "platform/display_check.h"
 
 #include <X11/Xlib.h>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/window_watch.h"
+#include "platform/window_watch.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // `xdotool windowclose` does), raylib's X11 backend never reports it as closing and would
 // loop on without a window, so the game watches for the destruction itself.
 //
-// The game links the X11 watch (window_watch_x11.cpp); tests link a scripted fake.
+// The game links the X11 watch (platform/x11/window_watch.cpp); tests link a scripted fake.
 
 // Starts watching the open window; the handle is raylib's GetWindowHandle(), on X11 the
 // window's id.

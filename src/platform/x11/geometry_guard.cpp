@@ -1,4 +1,4 @@
-#include "game/x11_geometry_guard.h"
+#include "platform/x11/geometry_guard.h"
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
