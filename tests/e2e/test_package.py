@@ -6,7 +6,6 @@ and not where a zorp package is installed already. It removes the package, and w
 pulled in for it, even when it fails.
 """
 
-import glob
 import os
 import shutil
 import struct
@@ -17,6 +16,7 @@ import unittest
 
 from game_expectations import DESIGNED_LINES, assert_walls, first_frame, template_pixels
 from harness import App, Servers, SinkRecorder
+from package_build import build_package
 
 ROOT = os.environ["ZORP_ROOT"]
 PREFIX = "/usr"  # scripts/package.sh builds for Debian's own prefix
@@ -28,7 +28,9 @@ EXPECTED = [LAUNCHER, PREFIX + "/lib/games/zorp/zorp",
             PREFIX + "/share/icons/hicolor/48x48/apps/zorp.png",
             PREFIX + "/share/icons/hicolor/256x256/apps/zorp.png",
             PREFIX + "/share/metainfo/org.zorpgame.Zorp.metainfo.xml",
-            PREFIX + "/share/doc/zorp/DejaVu-LICENSE.txt"] + [
+            PREFIX + "/share/doc/zorp/DejaVu-LICENSE.txt",
+            PREFIX + "/share/doc/zorp/copyright", PREFIX + "/share/doc/zorp/changelog.gz",
+            PREFIX + "/share/man/man6/zorp.6.gz"] + [
     PREFIX + "/share/games/zorp/" + f for f in (
         "res/sfx/snd/flip.wav", "res/sfx/snd/move.wav", "res/sfx/snd/set.wav",
         "res/sfx/snd/line.wav", "res/sfx/snd/full.wav", "res/sfx/snd/crash.wav",
@@ -91,18 +93,12 @@ class InstalledPackage(unittest.TestCase):
             self.apt("purge", *names)
 
     def test_install_play_from_an_empty_directory_and_remove(self):
-        built = subprocess.run(["bash", os.path.join(ROOT, "scripts", "package.sh")],
-                               capture_output=True, text=True, timeout=1200,
-                               stdin=subprocess.DEVNULL)
-        self.assertEqual(built.returncode, 0, built.stdout[-3000:] + built.stderr[-3000:])
-        debs = glob.glob(os.path.join(ROOT, "build", "zorp_*.deb"))
-        self.assertEqual(len(debs), 1, debs)
-
+        deb = build_package(ROOT, self)
         before = _installed()
         pulled_in = set()
         self.addCleanup(lambda: self.remove(pulled_in))
         try:
-            self.apt("install", "--no-install-recommends", debs[0])
+            self.apt("install", "--no-install-recommends", deb)
         finally:
             pulled_in |= _installed() - before - {"zorp"}
         listed = self.as_root("dpkg", "-L", "zorp").splitlines()
