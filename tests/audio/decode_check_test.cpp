@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -33,11 +34,14 @@ struct TempFile {
 
 // An ID3v2 tag of `body` bytes (syncsafe size), as taggers put before the first frame.
 std::vector<char> id3Tag(std::size_t body, bool footer) {
-  std::vector<char> tag = {'I', 'D', '3', 4, 0, static_cast<char>(footer ? 0x10 : 0),
+  // Sized first and then filled in: GCC 12 at -O3 takes growing a 10-byte vector for an
+  // out-of-bounds copy (a false -Warray-bounds alarm).
+  std::vector<char> tag(10 + body + (footer ? 10 : 0), 0);
+  const char header[10] = {'I', 'D', '3', 4, 0, static_cast<char>(footer ? 0x10 : 0),
                            static_cast<char>((body >> 21) & 0x7F),
                            static_cast<char>((body >> 14) & 0x7F),
                            static_cast<char>((body >> 7) & 0x7F), static_cast<char>(body & 0x7F)};
-  tag.resize(10 + body + (footer ? 10 : 0), 0);
+  std::copy(std::begin(header), std::end(header), tag.begin());
   return tag;
 }
 
