@@ -13,7 +13,7 @@ play_pkgs=(build-essential cmake pkg-config libx11-dev libxrandr-dev libxi-dev l
            libxinerama-dev libgl-dev libpulse0 dpkg-dev libgl1-mesa-dri libglx-mesa0)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils
            pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core python3
-           appstream desktop-file-utils lintian)
+           appstream desktop-file-utils lintian clang clang-format)
 # CPack's Debian generator finds the executables to hand to dpkg-shlibdeps with file.
 package_pkgs=(file)
 

@@ -9,19 +9,27 @@ jobs=$(nproc)
 
 bash scripts/setup.sh test
 
+# Our own builds treat warnings as errors (the presets set it; the web build reads this).
+export ZORP_WERROR=ON
+
 echo "[test] building (warnings as errors)"
-cmake -S . -B build/default -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/default -j"$jobs"
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$jobs"
 
 echo "[test] building with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZORP_SANITIZE=ON >/dev/null
-cmake --build build/asan -j"$jobs"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
 
 echo "[test] unit tests"
 ctest --test-dir build/default -LE e2e -j"$jobs" --output-on-failure
 
 echo "[test] unit tests under the sanitizers"
 ctest --test-dir build/asan -LE e2e -j"$jobs" --output-on-failure
+
+echo "[test] building with Clang (warnings as errors) and its unit tests"
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j"$jobs"
+ctest --test-dir build/clang -LE e2e -j"$jobs" --output-on-failure
 
 echo "[test] end-to-end tests (Xvfb, PulseAudio null sink)"
 ctest --test-dir build/default -L e2e --output-on-failure

@@ -31,8 +31,8 @@ else
 fi
 
 say "building the game into build/web"
-emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DZORP_TESTS=OFF -DZORP_BENCH=OFF \
-      -Draylib_DIR="$prefix/lib/cmake/raylib" -DZORP_WEB_DIR="$here/build/web" >/dev/null
-cmake --build build/web-cmake -j"$(nproc)"
+# The web preset; warnings stop the build only in our own runs (the test command sets ZORP_WERROR).
+cmake --preset web -DZORP_WERROR="${ZORP_WERROR:-OFF}" >/dev/null
+cmake --build --preset web -j"$(nproc)"
 say "built build/web/zorp.html; to play, serve it and open http://localhost:8000/zorp.html:"
 say "  python3 -m http.server -d build/web"
