@@ -75,11 +75,23 @@ std::string mp3(const std::string& headerTag, std::size_t total, bool declareByt
   return id3 + frame + filler(total - frame.size());
 }
 
-// An ID3v2 tag of `body` bytes (its size in seven-bit bytes).
-std::string id3Tag(std::uint32_t body) {
+// An ID3v2.4 tag of `body` bytes (its size in seven-bit bytes) with the header flags given;
+// flag 0x10 appends the 10-byte footer, which the size leaves out.
+std::string id3Tag(std::uint32_t body, unsigned char flags = 0) {
   std::string size(4, '\0');
   for (int i = 0; i < 4; ++i) size[static_cast<std::size_t>(3 - i)] = static_cast<char>((body >> (7 * i)) & 0x7F);
-  return std::string("ID3\4\0\0", 6) + size + std::string(body, '\0');
+  const std::string version = std::string("\4\0", 2) + static_cast<char>(flags);
+  const std::string footer = (flags & 0x10) != 0 ? "3DI" + version + size : "";
+  return "ID3" + version + size + std::string(body, '\0') + footer;
+}
+
+// A Layer III stream whose first frame starts with the four `header` bytes and holds a VBRI
+// header declaring the stream's `total` bytes, always 32 bytes after the frame header, then
+// filler up to `total` bytes.
+std::string vbri(const std::string& header, std::size_t total) {
+  const std::string frame = header + std::string(32, '\0') + "VBRI" + std::string(6, '\0') +
+                            u32(static_cast<std::uint32_t>(total), true) + u32(40, true);
+  return frame + filler(total - frame.size());
 }
 
 std::string half(const std::string& s) { return s.substr(0, s.size() / 2); }
@@ -137,6 +149,34 @@ TEST(SoundFileCheck, AnMp3IsCutOnlyWhenItsHeadersDeclareMoreThanItHolds) {
       // Nothing declared: a shorter stream is just a shorter sound.
       {"Xing without a byte count, half", half(mp3("Xing", 4000, false)), false},
       {"no header tag, half", half(mp3("", 4000)), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cutShort(c.bytes), c.cut) << c.name;
+}
+
+// Where the Xing and Info headers lie depends on the version, the channels and the CRC, and
+// the MP3 data starts after the whole ID3v2 tag; the VBRI header lies at one place in all.
+TEST(SoundFileCheck, AnMp3sHeaderIsFoundPastItsTagWhateverTheFrameLayout) {
+  // ID3v2.4 tags: one with a footer (flag 0x10), one with every other flag and no footer.
+  const std::string footer = mp3("Xing", 4000, true, id3Tag(300, 0x10));
+  const std::string otherFlags = mp3("Xing", 4000, true, id3Tag(300, 0xE0));
+  // VBRI in frames whose Xing header would lie elsewhere than in MPEG-1 stereo without CRC.
+  const std::string mono = vbri(std::string("\xFF\xFB\x90\xC4", 4), 4000);
+  const std::string crc = vbri(std::string("\xFF\xFA\x90\x64", 4), 4000);
+  const std::string mpeg2Mono = vbri(std::string("\xFF\xF3\x50\xC4", 4), 3000);
+  const std::string mpeg2Crc = vbri(std::string("\xFF\xF2\x50\x64", 4), 3000);
+  const Case cases[] = {
+      {"ID3v2.4 with a footer, whole", footer, false},
+      {"ID3v2.4 with a footer, half", half(footer), true},
+      {"ID3v2.4 with a footer, one byte short", lessBy(footer, 1), true},
+      {"ID3v2.4 with other flags, whole", otherFlags, false},
+      {"ID3v2.4 with other flags, half", half(otherFlags), true},
+      {"VBRI, MPEG-1 mono, whole", mono, false},
+      {"VBRI, MPEG-1 mono, half", half(mono), true},
+      {"VBRI, MPEG-1 with CRC, whole", crc, false},
+      {"VBRI, MPEG-1 with CRC, half", half(crc), true},
+      {"VBRI, MPEG-2 mono, half", half(mpeg2Mono), true},
+      {"VBRI, MPEG-2 with CRC, whole", mpeg2Crc, false},
+      {"VBRI, MPEG-2 with CRC, half", half(mpeg2Crc), true},
   };
   for (const Case& c : cases) EXPECT_EQ(cutShort(c.bytes), c.cut) << c.name;
 }

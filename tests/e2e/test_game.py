@@ -79,6 +79,27 @@ class GameEndToEnd(ServersTestCase):
         self.assertIn("Window closed successfully", err)  # raylib's line: CloseWindow ran
         self.assertEqual(out.splitlines(), DESIGNED_LINES)
 
+    def test_a_minimized_window_is_not_gone_and_the_game_plays_on_when_restored(self):
+        app = self.start()
+        first_frame(app)
+        # No window manager runs here, so the test does what one does to minimize a window
+        # (ICCCM's iconic state): it unmaps it, and maps it again to restore it.
+        self.srv.run(["xdotool", "windowunmap", "--sync", str(app.window)])
+        time.sleep(1.0)
+        self.assertTrue(app.running, app.stderr[-2000:])
+        self.srv.run(["xdotool", "windowmap", "--sync", str(app.window)])
+        first_frame(app)  # drawn again
+        # It still plays: held Down drops pieces to the floor, drawn there.
+        app.hold_key("Down", seconds=1.5)
+        time.sleep(0.8)
+        self.assertGreater(template_pixels(app.screenshot(), (460, 640, 380, 20)), 300)
+        self.assertTrue(app.running)
+        self.assertNotIn("the window was destroyed", app.stderr)
+        # Only Escape ends it.
+        app.key_down("Escape")
+        out, _ = self.wait_exit(app)
+        self.assertEqual(out.splitlines(), DESIGNED_LINES)
+
     def test_without_an_audio_device_the_game_plays_silently(self):
         app = self.start(audio=False, extra={"JACK_NO_START_SERVER": "1"})
         first_frame(app)

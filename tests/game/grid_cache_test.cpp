@@ -16,6 +16,8 @@ TEST(CacheLayout, HoldsEverySquareOnceInsideTheTextureOrNothing) {
   };
   const Case cases[] = {
       {21, 31, 640, 480, 3},   // the game's well: 24 rows, the 7 others beside them in two
+      {21, 36, 640, 480, 3},   // the 12 others beside them in two, filling the height exactly
+      {21, 37, 640, 480, 0},   // 13 others: two pieces of them are higher than the texture
       {21, 24, 640, 480, 1},   // rows that all fit
       {21, 25, 440, 480, 22},  // one row left, cut into pieces one column wide
       {21, 31, 420, 480, 0},   // no room beside the rows
@@ -70,6 +72,9 @@ TEST(PartsWithSquares, CoverEveryDrawnSquareAtItsPlaceInTheTexture) {
       {"lone blocks across a row", holes, 15},
       {"a lone block by the wall", {{18, 3}}, 1},
       {"a lone block far from the walls", {{10, 3}}, 0},
+      // A row's stretches of empty squares as long as the bridge, and one square shorter.
+      {"a lone block 8 empty squares from the wall", {{9, 3}}, 0},
+      {"a lone block 7 empty squares from the wall", {{8, 3}}, 7},
   };
   const auto layout = cacheLayout(21, 31, 20, 640, 480);
   for (const Case& k : cases) {

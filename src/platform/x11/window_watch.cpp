@@ -1,9 +1,11 @@
+#include "platform/window_watch.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/window_watch.h"
+#include "platform/x11/window_event.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ bool windowGone() {
   while (XPending(w.display) > 0) {
     XEvent event;
     XNextEvent(w.display, &event);
-    if (event.type == DestroyNotify && event.xdestroywindow.window == w.window) noteGone();
+    if (eventEndsWindow(event, w.window)) noteGone();
   }
   return w.gone;
 }
