@@ -233,7 +233,12 @@ class PageInBrowser(unittest.TestCase):
                     else:
                         self.assertGreaterEqual(top, y + h, info)
 
-                start = piece_box(view)
+                # A click anywhere on the shown canvas gives it the keys back: nothing of the
+                # page lies over it.
+                self.page.evaluate("canvas.blur()")
+                self.page.click(x + w * 0.9, y + h * 0.9)
+                self.assertEqual(self.page.evaluate("document.activeElement.id"), "canvas")
+                start = piece_box(game_view(self.page))
                 self.page.hold_key("ArrowRight", 0.4)
                 moved = piece_box(game_view(self.page))
                 self.assertGreaterEqual(moved[0] - start[0], 2 * 20, (start, moved))
