@@ -178,7 +178,8 @@ class Page:
         self.browser, self.session = browser, session
         self.exceptions = []
         self.console = []
-        for domain in ("Page", "Runtime"):
+        self.requests = []
+        for domain in ("Page", "Runtime", "Network"):
             self.call(f"{domain}.enable")
 
     def call(self, method, params=None, timeout=30.0):
@@ -195,20 +196,43 @@ class Page:
                 continue
             if msg["method"] == "Runtime.exceptionThrown":
                 self.exceptions.append(msg["params"]["exceptionDetails"])
+            elif msg["method"] == "Network.requestWillBeSent":
+                self.requests.append(msg["params"]["request"]["url"])
             elif msg["method"] == "Runtime.consoleAPICalled":
                 args = msg["params"]["args"]
                 self.console.append((msg["params"]["type"],
                                      " ".join(str(a.get("value", a.get("description"))) for a in args)))
 
     def add_script(self, source):
-        """Runs source in every document the tab opens from now on, before the page's own."""
-        self.call("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        """Runs source in every document the tab opens from now on, before the page's own;
+        returns its identifier for remove_script."""
+        return self.call("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+
+    def remove_script(self, identifier):
+        self.call("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+
+    def set_viewport(self, width, height):
+        """The page's size in CSS pixels, one screenshot pixel each; None for the window's."""
+        if width is None:
+            self.call("Emulation.clearDeviceMetricsOverride")
+        else:
+            self.call("Emulation.setDeviceMetricsOverride",
+                      {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+
+    def throttle(self, bytes_per_second):
+        """Limits downloads to bytes_per_second, with the cache off so that every byte comes
+        through the limit (None: no limit, the cache on)."""
+        self.call("Network.setCacheDisabled", {"cacheDisabled": bool(bytes_per_second)})
+        self.call("Network.emulateNetworkConditions",
+                  {"offline": False, "latency": 0, "uploadThroughput": -1,
+                   "downloadThroughput": bytes_per_second or -1})
 
     def navigate(self, url, timeout=30.0):
         """Opens url and waits for its load event; forgets the events of the page before."""
         self.pump_events()
         self.exceptions.clear()
         self.console.clear()
+        self.requests.clear()
         self.call("Page.navigate", {"url": url})
         deadline = time.monotonic() + timeout
         while True:
@@ -246,7 +270,8 @@ class Page:
                       {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
     def screenshot(self, element="canvas"):
-        """The element's pixels as an RGB image, one image pixel per page pixel."""
+        """The element's pixels as an RGB image, one image pixel per page pixel ("body": the
+        whole page)."""
         box = self.evaluate(f"(() => {{ const r = document.querySelector('{element}')"
                             ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
         x, y, w, h = box

@@ -2,9 +2,12 @@
 
 import collections
 import os
+import shutil
 import sys
+import tempfile
 import time
 import unittest
+import urllib.request
 
 # The end-to-end harness's helpers (wait_until, Image) serve here too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -20,6 +23,10 @@ WALL_LINE = (64, 64, 64)
 TEMPLATE_FILLS = [(255, 161, 0), (253, 249, 0), (0, 121, 241), (230, 41, 55), (0, 228, 48),
                   (200, 122, 255), (127, 106, 79)]
 WELL = (460, 60, 380, 600)  # inside the walls, above the floor
+GAME_SIZE = (1280, 720)
+# A window where the canvas shows the game's pixels one for one, with room for the keys below.
+NATURAL_VIEWPORT = (1280, 800)
+GAME_FILES = ("zorp.js", "zorp.wasm", "zorp.data")
 GAME_LINES = ([f"res/sfx/snd/{n}.wav loaded successfully"
                for n in ("flip", "move", "set", "line", "full", "crash")]
               + [f"{s} source added!" for s in ("Flip", "Move", "Set", "Line", "Full", "Crash")]
@@ -42,6 +49,35 @@ AUDIO_STATES = ("window.miniaudio ? miniaudio.devices.filter(d => d).map(d => d.
                 " : []")
 
 
+class GameView:
+    """A screenshot of the page read in the game's own pixels, wherever and however large the
+    canvas is shown: pixel(x, y) is the page pixel under the centre of game pixel (x, y)."""
+
+    def __init__(self, img, box):
+        self.img, (self.x, self.y, self.w, self.h) = img, box
+
+    def pixel(self, x, y):
+        return self.img.pixel(int(self.x + (x + 0.5) * self.w / GAME_SIZE[0]),
+                              int(self.y + (y + 0.5) * self.h / GAME_SIZE[1]))
+
+
+def canvas_box(page):
+    return page.evaluate("(() => { const r = canvas.getBoundingClientRect();"
+                         " return [r.x, r.y, r.width, r.height]; })()")
+
+
+def game_view(page):
+    """The whole page's screenshot, read in game pixels."""
+    box = canvas_box(page)
+    return GameView(page.screenshot("body"), box)
+
+
+def wall_squares():
+    """(left, top) of every square of the two walls and the floor, in game pixels."""
+    return ([(x, 60 + 20 * r) for r in range(31) for x in (440, 840)]
+            + [(440 + 20 * c, 660) for c in range(21)])
+
+
 def piece_box(img):
     """(left, top) of the falling piece's squares in the well, or None when none is drawn."""
     x0, y0, w, h = WELL
@@ -55,6 +91,12 @@ def piece_box(img):
     return (min(xs), min(ys)) if xs else None
 
 
+def load_game(page, url):
+    page.navigate(url + "zorp.html")
+    return wait_until(lambda: (lambda view: view if view.pixel(450, 70) == WALL_FILL else None)(
+        game_view(page)), 60, interval=0.2, message="the first drawn frame")
+
+
 class PageInBrowser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -66,22 +108,21 @@ class PageInBrowser(unittest.TestCase):
         cls.addClassCleanup(cls.browser.close)
         cls.page = cls.browser.page()
         cls.page.add_script(GESTURE_RULE)
+        cls.page.set_viewport(*NATURAL_VIEWPORT)
 
     def setUp(self):
         self.first = self.load_game()
 
     def load_game(self):
-        """Loads the page afresh (a new game); returns its first drawn frame."""
-        self.page.navigate(self.server.url + "zorp.html")
-        return wait_until(lambda: (lambda img: img if img.pixel(450, 70) == WALL_FILL else None)(
-            self.page.screenshot()), 60, interval=0.2, message="the first drawn frame")
+        """Loads the page afresh (a new game); returns its first drawn frame as a GameView."""
+        return load_game(self.page, self.server.url)
 
     def tearDown(self):
         self.page.pump_events()
         self.assertEqual(self.page.exceptions, [], "the page threw")
 
     def test_the_canvas_shows_the_well_in_exact_colours_and_the_game_lines_reach_the_console(self):
-        img = self.first
+        img = self.page.screenshot()  # the canvas shown one for one: the game's own pixels
         self.assertEqual((img.width, img.height), (1280, 720))
         self.assertEqual(self.page.evaluate("[canvas.width, canvas.height]"), [1280, 720])
         wrong = [(x, y) for r in range(31) for x in (440, 840) for y in (60 + 20 * r,)
@@ -100,23 +141,22 @@ class PageInBrowser(unittest.TestCase):
         start = piece_box(self.first)
         self.assertIsNotNone(start)
         fallen = wait_until(lambda: (lambda box: box if box[1] > start[1] else None)(
-            piece_box(self.page.screenshot())), 10, interval=0.2, message="a gravity step")
-        # A viewport smaller than the page, so that an arrow key could scroll it.
-        self.page.call("Emulation.setDeviceMetricsOverride",
-                       {"width": 1000, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+            piece_box(game_view(self.page))), 10, interval=0.2, message="a gravity step")
+        # A small viewport: the arrow keys must still not scroll the page.
+        self.page.set_viewport(1000, 500)
+        self.addCleanup(self.page.set_viewport, *NATURAL_VIEWPORT)
         self.assertEqual(self.page.evaluate("document.activeElement.id"), "canvas")
         self.page.hold_key("ArrowRight", 0.4)
         self.page.hold_key("ArrowDown", 0.1)
         self.assertEqual(self.page.evaluate("[scrollX, scrollY]"), [0, 0])
-        self.page.call("Emulation.clearDeviceMetricsOverride")
-        moved = piece_box(self.page.screenshot())
+        moved = piece_box(game_view(self.page))
         self.assertGreaterEqual(moved[0] - fallen[0], 2 * 20, (fallen, moved))
 
     def test_p_pauses_with_a_pulsing_label_and_a_still_piece(self):
         self.page.hold_key("p", 0.1)
 
         def label():
-            img = self.page.screenshot()
+            img = game_view(self.page)
             greys = collections.Counter(
                 p for p in (img.pixel(x, y) for y in range(360, 410) for x in range(550, 760))
                 if p[0] == p[1] == p[2] and p[0] >= 40)
@@ -147,6 +187,195 @@ class PageInBrowser(unittest.TestCase):
                 wait_until(lambda: page.evaluate(AUDIO_STATES) == ["running"], 10,
                            message="the audio context running")
                 wait_until(lambda: page.evaluate(hint), 5, message="the hint gone")
+
+    def test_the_canvas_fills_the_window_at_16_by_9_and_the_keys_still_move_the_piece(self):
+        # (viewport, where the keys line goes: beside the canvas, below it, or nowhere for want
+        # of room)
+        cases = [((1366, 657), "beside"),  # a common laptop's page
+                 ((1920, 1080), None),
+                 ((1000, 900), "below")]
+        self.addCleanup(self.page.set_viewport, *NATURAL_VIEWPORT)
+        for (width, height), keys in cases:
+            with self.subTest(viewport=(width, height)):
+                self.page.set_viewport(width, height)
+                view = self.load_game()
+                x, y, w, h = view.x, view.y, view.w, view.h
+                self.assertAlmostEqual(h, w * 9 / 16, delta=1)
+                self.assertTrue(abs(w - width) < 1 or abs(h - height) < 1, "not as large as fits")
+                self.assertAlmostEqual(x, width - x - w, delta=1, msg="not centred across")
+                self.assertAlmostEqual(y, height - y - h, delta=1, msg="not centred down")
+                self.assertEqual(self.page.evaluate("[canvas.width, canvas.height]"), [1280, 720])
+
+                # The whole well in the page's screenshot: every wall and floor square in its
+                # exact grey, and the floor's squares still apart from one another.
+                off = [(sx, sy) for sx, sy in wall_squares() if view.pixel(sx + 10, sy + 10)
+                       != WALL_FILL]
+                self.assertEqual(off, [], "wall and floor squares missing or off their grey")
+                row = int(y + 670.5 * h / 720)
+                centres = [int(x + (450.5 + 20 * c) * w / 1280) for c in range(21)]
+                merged = [c for c, (a, b) in enumerate(zip(centres, centres[1:]))
+                          if min(view.img.pixel(px, row)[0] for px in range(a, b)) > 96]
+                self.assertEqual(merged, [], "floor squares run into each other")
+
+                info = self.page.evaluate(
+                    "(() => { const e = document.querySelector('#info > div');"
+                    " const r = e.getBoundingClientRect(); return getComputedStyle(e).display"
+                    " === 'none' ? null : [r.left, r.top, r.right, r.bottom]; })()")
+                if keys is None:
+                    self.assertIsNone(info)
+                else:
+                    self.assertIsNotNone(info, "no keys line")
+                    left, top, right, bottom = info
+                    self.assertTrue(0 <= left and right <= width and 0 <= top
+                                    and bottom <= height, f"keys line outside the page: {info}")
+                    if keys == "beside":
+                        self.assertGreaterEqual(left, x + w, info)
+                    else:
+                        self.assertGreaterEqual(top, y + h, info)
+
+                # A click anywhere on the shown canvas gives it the keys back: nothing of the
+                # page lies over it.
+                self.page.evaluate("canvas.blur()")
+                self.page.click(x + w * 0.9, y + h * 0.9)
+                self.assertEqual(self.page.evaluate("document.activeElement.id"), "canvas")
+                start = piece_box(game_view(self.page))
+                self.page.hold_key("ArrowRight", 0.4)
+                moved = piece_box(game_view(self.page))
+                self.assertGreaterEqual(moved[0] - start[0], 2 * 20, (start, moved))
+
+    def test_the_page_loads_only_from_its_own_folder_and_carries_the_game_icon(self):
+        self.page.pump_events()
+        base = self.server.url
+        names = {url[len(base):] for url in self.page.requests if url.startswith(base)}
+        self.assertEqual([url for url in self.page.requests
+                          if not url.startswith(base) or "/" in url[len(base):]], [])
+        self.assertLessEqual({"zorp.html", *GAME_FILES}, names)
+        icons = self.page.evaluate("[...document.querySelectorAll('link[rel=icon]')]"
+                                   ".map(l => [l.href, l.sizes.value])")
+        self.assertEqual(sorted(size for _, size in icons), ["256x256", "48x48"])
+        for href, size in icons:
+            with self.subTest(icon=size):
+                self.assertTrue(href.startswith(base) and "/" not in href[len(base):], href)
+                with urllib.request.urlopen(href) as reply:
+                    served = reply.read()
+                with open(os.path.join(ROOT, "packaging", "icons",
+                                       f"zorp-{size.split('x')[0]}.png"), "rb") as f:
+                    self.assertEqual(served, f.read())
+        self.assertIn("width=device-width", self.page.evaluate(
+            "document.querySelector('meta[name=viewport]').content"))
+
+
+# Records the loading line and bar at every change, from before the page's own script runs.
+LOADING_RECORDER = """
+window.loadingRecord = [];
+new MutationObserver(() => {
+  const bar = document.getElementById("progress");
+  const line = document.getElementById("status");
+  const canvas = document.getElementById("canvas");
+  if (!bar || !line || !canvas || !document.body) return;
+  loadingRecord.push({value: bar.value, max: bar.max, line: line.textContent,
+                      shown: !bar.parentElement.hidden,
+                      canvas: getComputedStyle(canvas).visibility});
+}).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+"""
+NO_WEBGL = """
+(() => {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+  };
+})();
+"""
+
+
+class PageWhileLoadingOrFailing(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.isfile(os.path.join(WEB, "zorp.html")):
+            raise FileNotFoundError(f"no web build in {WEB} (bash scripts/web.sh makes it)")
+        cls.server = StaticServer(WEB)
+        cls.addClassCleanup(cls.server.close)
+        cls.browser = Chromium()
+        cls.addClassCleanup(cls.browser.close)
+        cls.page = cls.browser.page()
+        cls.page.set_viewport(*NATURAL_VIEWPORT)
+
+    def tearDown(self):
+        self.page.pump_events()
+        self.assertEqual(self.page.exceptions, [], "the page threw")
+
+    def with_script(self, source):
+        self.addCleanup(self.page.remove_script, self.page.add_script(source))
+
+    def test_a_progress_bar_counts_the_bytes_received_until_the_first_frame(self):
+        total = sum(os.path.getsize(os.path.join(WEB, name)) for name in GAME_FILES)
+        self.with_script(LOADING_RECORDER)
+        self.page.throttle(total // 3)  # about three seconds of download
+        self.addCleanup(self.page.throttle, None)
+        view = load_game(self.page, self.server.url)
+
+        record = self.page.evaluate("loadingRecord")
+        shown = [r for r in record if r["shown"]]
+        self.assertTrue(shown, "no progress shown")
+        self.assertEqual({r["canvas"] for r in shown}, {"hidden"}, "the canvas shown while loading")
+        counted = [r for r in shown if r["line"].startswith("Loading") and r["max"] == total]
+        counts = [r["value"] for r in counted]
+        self.assertEqual(counts, sorted(counts), "the count went backwards")
+        self.assertGreaterEqual(len({n for n in counts if 0 < n < total}), 3, counts)
+        self.assertEqual(counts[-1], total)
+        self.assertIn(f"of {total / 1e6:.1f} MB", counted[-1]["line"])
+        # Then the game's first frame replaced the progress.
+        self.assertFalse(record[-1]["shown"])
+        self.assertEqual(record[-1]["canvas"], "visible")
+        self.assertEqual(view.pixel(450, 70), WALL_FILL)
+        self.assertEqual(self.page.evaluate("document.activeElement.id"), "canvas")
+
+    def test_a_browser_that_cannot_run_the_game_is_told_why_instead_of_a_black_page(self):
+        no_data = tempfile.mkdtemp(prefix="zorp-web-no-data-")
+        self.addCleanup(shutil.rmtree, no_data)
+        for name in os.listdir(WEB):
+            if name != "zorp.data":
+                os.symlink(os.path.join(os.path.abspath(WEB), name), os.path.join(no_data, name))
+        server = StaticServer(no_data)
+        self.addCleanup(server.close)
+        cases = {  # what is wrong: (script run before the page's, server, sentence)
+            "no WebAssembly": ("delete window.WebAssembly;", self.server,
+                               "ZORP! cannot run in this browser: WebAssembly is missing or "
+                               "turned off."),
+            "no WebGL": (NO_WEBGL, self.server,
+                         "ZORP! cannot run in this browser: WebGL is missing or turned off."),
+            "a failed download": (None, server,
+                                  "ZORP! could not be loaded: zorp.data did not download (404 "
+                                  "File not found). Reload the page to try again."),
+        }
+        for case, (script, served, sentence) in cases.items():
+            with self.subTest(case=case):
+                if script:
+                    identifier = self.page.add_script(script)
+                try:
+                    self.page.navigate(served.url + "zorp.html")
+                    box = wait_until(lambda: self.page.evaluate(
+                        "(() => { const e = document.getElementById('problem'); if (e.hidden)"
+                        " return null; const r = e.getBoundingClientRect();"
+                        " return [r.x, r.y, r.width, r.height]; })()"), 30,
+                        message="the sentence")
+                finally:
+                    if script:
+                        self.page.remove_script(identifier)
+                self.assertEqual(self.page.evaluate(
+                    "document.getElementById('problem').textContent"), sentence)
+                self.assertEqual(self.page.evaluate(
+                    "[document.getElementById('loading').hidden,"
+                    " getComputedStyle(canvas).visibility]"), [True, "hidden"])
+                img = self.page.screenshot("body")
+                x, y, w, h = (int(v) for v in box)
+                self.assertGreater(sum(1 for py in range(y, y + h) for px in range(x, x + w)
+                                       if min(img.pixel(px, py)) > 150), 0, "no light text")
+                self.page.pump_events()
+                self.assertEqual(self.page.exceptions, [], "the page threw")
+                if case != "a failed download":  # nothing of the game fetched in vain
+                    self.assertEqual([u for u in self.page.requests
+                                      if u.rsplit("/", 1)[-1] in GAME_FILES], [])
 
 
 if __name__ == "__main__":
