@@ -140,46 +140,29 @@ inline Vec4& operator*=(Vec4& p, const Mat4& m) {
 
 inline Mat4 rigidInverse(const Mat4& m) {
   const auto& e = m.m;
+  const double t0 =
+      -(roundedProduct(e[0], e[12]) + roundedProduct(e[1], e[13]) + roundedProduct(e[2], e[14]));
+  const double t1 =
+      -(roundedProduct(e[4], e[12]) + roundedProduct(e[5], e[13]) + roundedProduct(e[6], e[14]));
+  const double t2 =
+      -(roundedProduct(e[8], e[12]) + roundedProduct(e[9], e[13]) + roundedProduct(e[10], e[14]));
   Mat4 r(0.0);
-  // clang-format off: one column a line
-  r.m = {
-      e[0],
-      e[4],
-      e[8],
-      0.0,
-      e[1],
-      e[5],
-      e[9],
-      0.0,
-      e[2],
-      e[6],
-      e[10],
-      0.0,
-      -(roundedProduct(e[0], e[12]) + roundedProduct(e[1], e[13]) + roundedProduct(e[2], e[14])),
-      -(roundedProduct(e[4], e[12]) + roundedProduct(e[5], e[13]) + roundedProduct(e[6], e[14])),
-      -(roundedProduct(e[8], e[12]) + roundedProduct(e[9], e[13]) + roundedProduct(e[10], e[14])),
-      1.0};
+  // One column a line: the 3x3 block transposed, then the translation.
+  // clang-format off
+  r.m = {e[0], e[4], e[8], 0.0,
+         e[1], e[5], e[9], 0.0,
+         e[2], e[6], e[10], 0.0,
+         t0, t1, t2, 1.0};
   // clang-format on
   return r;
 }
 
 inline void Mat4::lookAtView(const Vec3& eye, const Vec3& target, const Vec3& up) {
-  // The three normalizations with their divisions in pairs, which halves the divider's work: a
-  // vector extension of GCC and Clang, each lane the same rounded quotient as alone.
-  using Pair = double __attribute__((vector_size(16)));
-  const Vec3 d = eye - target;
-  const double lf = length(d);
-  const Pair fxy = Pair{d.x, d.y} / Pair{lf, lf};
-  const Vec3 f(fxy[0], fxy[1], d.z / lf);
+  const Vec3 f = normalized(eye - target);
   const Vec3 sRaw = cross(f, up);
   const Vec3 uRaw = cross(sRaw, f);
-  const double ls = length(sRaw);
-  const double lu = length(uRaw);
-  const Pair q0 = Pair{sRaw.x, sRaw.y} / Pair{ls, ls};
-  const Pair q1 = Pair{sRaw.z, uRaw.x} / Pair{ls, lu};
-  const Pair q2 = Pair{uRaw.y, uRaw.z} / Pair{lu, lu};
-  const Vec3 s(q0[0], q0[1], q1[0]);
-  const Vec3 u(q1[1], q2[0], q2[1]);
+  const Vec3 s = normalized(sRaw);
+  const Vec3 u = normalized(uRaw);
   // The rows -s, u, f post-multiplied by the translation by -eye: the product translate()
   // forms, with the ones and zeros of both factors folded in. A 3x3 element sums its own value,
   // the others times 0 (signed zeros while they are finite) and a last 0 x 0, that is its own
@@ -195,14 +178,17 @@ inline void Mat4::lookAtView(const Vec3& eye, const Vec3& target, const Vec3& up
       roundedProduct(u.x, ex) + roundedProduct(u.y, ey) + roundedProduct(u.z, ez) + 0.0;
   const double t2 =
       roundedProduct(f.x, ex) + roundedProduct(f.y, ey) + roundedProduct(f.z, ez) + 0.0;
-  // clang-format off: one column a line
   if (!std::isfinite(t0 + t1 + t2)) {
     m = {-s.x, u.x, f.x, 0.0, -s.y, u.y, f.y, 0.0, -s.z, u.z, f.z, 0.0, 0.0, 0.0, 0.0, 1.0};
     translate(-eye);
     return;
   }
-  m = {-s.x + 0.0, u.x + 0.0, f.x + 0.0, 0.0, -s.y + 0.0, u.y + 0.0, f.y + 0.0, 0.0,
-       -s.z + 0.0, u.z + 0.0, f.z + 0.0, 0.0, t0,         t1,        t2,        1.0};
+  // One column a line.
+  // clang-format off
+  m = {-s.x + 0.0, u.x + 0.0, f.x + 0.0, 0.0,
+       -s.y + 0.0, u.y + 0.0, f.y + 0.0, 0.0,
+       -s.z + 0.0, u.z + 0.0, f.z + 0.0, 0.0,
+       t0, t1, t2, 1.0};
   // clang-format on
 }
 
