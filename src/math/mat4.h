@@ -19,7 +19,7 @@ struct Mat4 {
 
   // All sixteen elements s; Mat4(0.0) is the zero matrix. Explicit so that a scalar never turns
   // into a matrix operand.
-  explicit Mat4(double s) { m.fill(s); }
+  explicit Mat4(double s) : m{s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s} {}
   // Columns (a, 0), (b, 0), (c, 0), (d, 1).
   Mat4(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d)
       : m{a.x, a.y, a.z, 0.0, b.x, b.y, b.z, 0.0, c.x, c.y, c.z, 0.0, d.x, d.y, d.z, 1.0} {}
@@ -91,16 +91,25 @@ std::string toString(const Mat4& m);
 // ---- Inline definitions: the operations a caller runs in loops, folded into the caller's code
 // and rounded as math/rounded_product.h describes, whatever the caller's flags.
 
+// Element (i, j) of the product a x b.
+inline double productElement(const std::array<double, 16>& a, const std::array<double, 16>& b,
+                             int i, int j) {
+  return roundedProduct(a[i], b[4 * j]) + roundedProduct(a[4 + i], b[4 * j + 1]) +
+         roundedProduct(a[8 + i], b[4 * j + 2]) + roundedProduct(a[12 + i], b[4 * j + 3]);
+}
+
 inline Mat4& operator*=(Mat4& a, const Mat4& b) {
-  // A separate buffer: b may be a itself.
-  std::array<double, 16> r;
-  for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) {
-      r[4 * j + i] =
-          roundedProduct(a.m[i], b.m[4 * j]) + roundedProduct(a.m[4 + i], b.m[4 * j + 1]) +
-          roundedProduct(a.m[8 + i], b.m[4 * j + 2]) + roundedProduct(a.m[12 + i], b.m[4 * j + 3]);
-    }
-  }
+  // Written out rather than looped, so that a compiler at -O2 keeps it in registers too; the
+  // product goes into a separate array first, since b may be a itself.
+  const auto& x = a.m;
+  const auto& y = b.m;
+  const std::array<double, 16> r = {
+      productElement(x, y, 0, 0), productElement(x, y, 1, 0), productElement(x, y, 2, 0),
+      productElement(x, y, 3, 0), productElement(x, y, 0, 1), productElement(x, y, 1, 1),
+      productElement(x, y, 2, 1), productElement(x, y, 3, 1), productElement(x, y, 0, 2),
+      productElement(x, y, 1, 2), productElement(x, y, 2, 2), productElement(x, y, 3, 2),
+      productElement(x, y, 0, 3), productElement(x, y, 1, 3), productElement(x, y, 2, 3),
+      productElement(x, y, 3, 3)};
   a.m = r;
   return a;
 }
@@ -146,15 +155,9 @@ inline Mat4 rigidInverse(const Mat4& m) {
       -(roundedProduct(e[4], e[12]) + roundedProduct(e[5], e[13]) + roundedProduct(e[6], e[14]));
   const double t2 =
       -(roundedProduct(e[8], e[12]) + roundedProduct(e[9], e[13]) + roundedProduct(e[10], e[14]));
-  Mat4 r(0.0);
-  // One column a line: the 3x3 block transposed, then the translation.
-  // clang-format off
-  r.m = {e[0], e[4], e[8], 0.0,
-         e[1], e[5], e[9], 0.0,
-         e[2], e[6], e[10], 0.0,
-         t0, t1, t2, 1.0};
-  // clang-format on
-  return r;
+  // The 3x3 block transposed, then the translation.
+  return Mat4(Vec3(e[0], e[4], e[8]), Vec3(e[1], e[5], e[9]), Vec3(e[2], e[6], e[10]),
+              Vec3(t0, t1, t2));
 }
 
 inline void Mat4::lookAtView(const Vec3& eye, const Vec3& target, const Vec3& up) {
