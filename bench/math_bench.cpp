@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
     args.push_back("--benchmark_display_aggregates_only=true");
   std::filesystem::path json;
   bool ownJson = false;
-  if (!hasFlag(argc, argv, "--benchmark_out")) {
+  if (!hasFlag(argc, argv, "--benchmark_out=")) {
     json = std::filesystem::temp_directory_path() /
            ("zorp_math_bench_" + std::to_string(getpid()) + ".json");
     ownJson = true;
@@ -344,6 +344,10 @@ int main(int argc, char** argv) {
 
   const auto times = medians(json);
   if (ownJson) std::filesystem::remove(json);
+  if (times.empty()) {
+    std::printf("\nNo ratios: they are read from the JSON output (--benchmark_out_format=json).\n");
+    return 0;
+  }
   std::printf("\n%-22s %14s %14s %9s\n", "operation", "ours ns/item", "glm ns/item", "ours/glm");
   for (const Case& c : kCases) {
     const auto ours = times.find(std::string(c.name) + "/ours");
