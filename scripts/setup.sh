@@ -14,6 +14,8 @@ play_pkgs=(build-essential cmake pkg-config libx11-dev libxrandr-dev libxi-dev l
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils
            pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core python3
            appstream desktop-file-utils lintian clang clang-format)
+# glm: the math benchmark's point of comparison, needed by nothing else.
+test_pkgs+=(libglm-dev)
 # CPack's Debian generator finds the executables to hand to dpkg-shlibdeps with file.
 package_pkgs=(file)
 

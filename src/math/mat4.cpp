@@ -18,16 +18,6 @@ Mat4 identity() {
 
 }  // namespace
 
-Mat4::Mat4(double s) { m.fill(s); }
-
-Mat4::Mat4(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d)
-    : m{a.x, a.y, a.z, 0.0, b.x, b.y, b.z, 0.0, c.x, c.y, c.z, 0.0, d.x, d.y, d.z, 1.0} {}
-
-void Mat4::setIdentity() {
-  m.fill(0.0);
-  m[0] = m[5] = m[10] = m[15] = 1.0;
-}
-
 void Mat4::setColumn(std::int32_t j, const Vec3& a) {
   assert(j >= 0 && j < 4);
   m[4 * j] = a.x;
@@ -46,50 +36,6 @@ void Mat4::setColumn(std::int32_t j, const Vec4& q) {
 Vec4 Mat4::column(std::int32_t j) const {
   assert(j >= 0 && j < 4);
   return {m[4 * j], m[4 * j + 1], m[4 * j + 2], m[4 * j + 3]};
-}
-
-Mat4& operator*=(Mat4& a, const Mat4& b) {
-  // A separate buffer: b may be a itself.
-  std::array<double, 16> r;
-  for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) {
-      r[4 * j + i] = a.m[i] * b.m[4 * j] + a.m[4 + i] * b.m[4 * j + 1] +
-                     a.m[8 + i] * b.m[4 * j + 2] + a.m[12 + i] * b.m[4 * j + 3];
-    }
-  }
-  a.m = r;
-  return a;
-}
-
-Mat4 operator*(const Mat4& a, const Mat4& b) {
-  Mat4 r = a;
-  r *= b;
-  return r;
-}
-
-Vec2 operator*(const Vec2& p, const Mat4& m) {
-  const auto& e = m.m;
-  return {e[0] * p.x + e[4] * p.y + e[12], e[1] * p.x + e[5] * p.y + e[13]};
-}
-
-Vec4 operator*(const Vec3& p, const Mat4& m) {
-  const auto& e = m.m;
-  return {e[0] * p.x + e[4] * p.y + e[8] * p.z + e[12],
-          e[1] * p.x + e[5] * p.y + e[9] * p.z + e[13],
-          e[2] * p.x + e[6] * p.y + e[10] * p.z + e[14],
-          e[3] * p.x + e[7] * p.y + e[11] * p.z + e[15]};
-}
-
-Vec4 operator*(const Vec4& p, const Mat4& m) { return Vec3(p.x, p.y, p.z) * m; }
-
-Vec3& operator*=(Vec3& p, const Mat4& m) {
-  p = static_cast<Vec3>(p * m);
-  return p;
-}
-
-Vec4& operator*=(Vec4& p, const Mat4& m) {
-  p = p * m;
-  return p;
 }
 
 void Mat4::translate(const Vec2& v) { translate(v.x, v.y, 0.0); }
@@ -169,16 +115,6 @@ void Mat4::setAxisRotation(Vec3& axis, double angleDegrees) {
   m[15] = 1.0;
 }
 
-void Mat4::lookAtView(const Vec3& eye, const Vec3& target, const Vec3& up) {
-  const Vec3 f = normalized(eye - target);
-  Vec3 s = cross(f, up);
-  Vec3 u = cross(s, f);
-  s.normalize();
-  u.normalize();
-  m = {-s.x, u.x, f.x, 0.0, -s.y, u.y, f.y, 0.0, -s.z, u.z, f.z, 0.0, 0.0, 0.0, 0.0, 1.0};
-  translate(-eye);
-}
-
 Mat4 lookAtModel(const Vec3& position, const Vec3& target) {
   const Vec3 z = normalized(position - target);
   // Looking straight up or down, (0, 1, 0) is parallel to z and cannot fix the roll.
@@ -186,19 +122,6 @@ Mat4 lookAtModel(const Vec3& position, const Vec3& target) {
   const Vec3 x = normalized(-cross(z, up));
   const Vec3 y = normalized(-cross(x, z));
   return Mat4(x, y, z, position);
-}
-
-Mat4 rigidInverse(const Mat4& m) {
-  const auto& e = m.m;
-  Mat4 r(0.0);
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) r.m[4 * j + i] = e[4 * i + j];
-  }
-  r.m[12] = -(e[0] * e[12] + e[1] * e[13] + e[2] * e[14]);
-  r.m[13] = -(e[4] * e[12] + e[5] * e[13] + e[6] * e[14]);
-  r.m[14] = -(e[8] * e[12] + e[9] * e[13] + e[10] * e[14]);
-  r.m[15] = 1.0;
-  return r;
 }
 
 Mat4 rotationPart(const Mat4& m) {
@@ -226,24 +149,6 @@ Mat4 perspectiveInfinite(double a, double aspect, double zNear) {
   r.m[10] = -1.0;
   r.m[11] = -1.0;
   r.m[14] = -2.0 * zNear;
-  return r;
-}
-
-Mat4 perspective(double fovyDegrees, double aspect, double zNear, double zFar) {
-  // This builder alone uses the full-precision pi.
-  constexpr double pi = 3.141592653589793;
-  const double top = zNear * std::tan(pi * fovyDegrees / 360.0);
-  const double right = aspect * top;
-  const double left = -right;
-  const double bottom = -top;
-  Mat4 r(0.0);
-  r.m[0] = 2.0 * zNear / (right - left);
-  r.m[5] = 2.0 * zNear / (top - bottom);
-  r.m[8] = (right + left) / (right - left);
-  r.m[9] = (top + bottom) / (top - bottom);
-  r.m[10] = (-zNear - zFar) / (zFar - zNear);
-  r.m[11] = -1.0;
-  r.m[14] = -(2.0 * zNear) * zFar / (zFar - zNear);
   return r;
 }
 

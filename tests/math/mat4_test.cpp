@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -276,6 +279,50 @@ TEST(Mat4, LookAtView) {
   EXPECT_NEAR(t.y, 0, 1e-14);
   EXPECT_NEAR(t.z, -distance(eye, target), 1e-14);
   EXPECT_GT((Vec3(1, 2, 1) * oblique).y, 0);
+}
+
+// lookAtView folds the known ones and zeros of its product into the formula; it must keep the
+// bits of the product itself: the rows -s, u, f post-multiplied by translate(-eye). Signed
+// zeros (the product turns -0 into +0 in the 3x3 block), a degenerate view, overflow and
+// non-finite input are where a folded formula parts from the product.
+TEST(Mat4, LookAtViewKeepsTheBitsOfItsProduct) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    Vec3 eye, target, up;
+  };
+  const Case cases[] = {
+      {"on the z axis", {0, 0, 5}, {0, 0, 0}, {0, 1, 0}},
+      {"oblique", {3, 4, 5}, {1, 1, 1}, {0, 1, 0}},
+      {"tilted up vector", {-2.5, 0.125, 7}, {4, -3, 1e-3}, {0.3, 0.9, -0.2}},
+      {"negative zeros", {-0.0, 2, -0.0}, {0.0, -3, -0.0}, {-0.0, 0, 1}},
+      {"eye on the target", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}},
+      {"up along the view", {0, 5, 0}, {0, 0, 0}, {0, 1, 0}},
+      {"no up vector", {1, 2, 3}, {4, 5, 6}, {0, 0, 0}},
+      {"huge", {1e300, -1e300, 1e300}, {-1e300, 1e300, 0}, {0, 1, 0}},
+      {"tiny", {1e-300, 0, 0}, {0, 1e-300, 0}, {0, 0, 1}},
+      {"infinite eye", {inf, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+      {"infinite up", {0, 0, 5}, {0, 0, 0}, {inf, 1, 0}},
+      {"NaN target", {0, 0, 5}, {nan, 0, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    Vec3 f = normalized(c.eye - c.target);
+    Vec3 s = cross(f, c.up);
+    Vec3 u = cross(s, f);
+    s.normalize();
+    u.normalize();
+    Mat4 product(0.0);
+    product.m = {-s.x, u.x, f.x, 0.0, -s.y, u.y, f.y, 0.0, -s.z, u.z, f.z, 0.0, 0.0, 0.0, 0.0, 1.0};
+    product.translate(-c.eye);
+
+    Mat4 view(7.0);
+    view.lookAtView(c.eye, c.target, c.up);
+    for (std::size_t k = 0; k < 16; ++k) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(view.m[k]), std::bit_cast<std::uint64_t>(product.m[k]))
+          << c.what << ": m" << k << " is " << view.m[k] << ", the product " << product.m[k];
+    }
+  }
 }
 
 TEST(Mat4, LookAtModel) {
