@@ -1,0 +1,191 @@
+#include "raylib_audio_fake.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/audio_thread.h"
+
+namespace fake_raylib_audio {
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void reset() {
+  State& s = state();
+  s.serverUp = true;
+  s.ready = false;
+  s.opens = 0;
+  s.closes = 0;
+  s.wakes = 0;
+  s.close = State::Close::Prompt;
+  // raylib keeps a mixed processor for the life of the process, as the layer knows.
+  s.sounds.clear();
+  s.failingFiles.clear();
+  s.nextWaveTag = 0;
+  s.wavesLoaded = 0;
+  std::lock_guard lock(s.mutex);
+  s.released = false;
+  s.log.clear();
+}
+
+void feed() {
+  if (state().ready && state().processor != nullptr) state().processor(nullptr, 0);
+}
+
+FakeSound* soundOf(const Sound& sound) {
+  const auto id = reinterpret_cast<std::uintptr_t>(sound.stream.buffer);
+  if (id == 0 || id > state().sounds.size()) return nullptr;
+  return &state().sounds[id - 1];
+}
+
+std::vector<FakeSound*> loadedSoundsOf(int waveTag) {
+  std::vector<FakeSound*> out;
+  for (FakeSound& s : state().sounds)
+    if (s.loaded && s.waveTag == waveTag) out.push_back(&s);
+  return out;
+}
+
+int linesLogged(const std::string& part) {
+  std::lock_guard lock(state().mutex);
+  int n = 0;
+  for (const std::string& line : state().log) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+void releaseClose() {
+  std::lock_guard lock(state().mutex);
+  state().released = true;
+  state().changed.notify_all();
+}
+
+}  // namespace fake_raylib_audio
+
+using fake_raylib_audio::FakeSound;
+using fake_raylib_audio::state;
+using fake_raylib_audio::State;
+
+// The audio thread, as the layer's platform sees it: waking it ends a close that waits for it.
+bool audioServerCanVanish() { return true; }
+void beforeOpeningAudio() {}
+void afterOpeningAudio(bool /*opened*/) {}
+void noteAudioThread() {}
+void wakeAudioThread() {
+  std::lock_guard lock(state().mutex);
+  ++state().wakes;
+  state().changed.notify_all();
+}
+void forgetAudioThread() {}
+
+void InitAudioDevice(void) {
+  if (!state().serverUp) return;
+  ++state().opens;
+  state().ready = true;
+}
+
+void CloseAudioDevice(void) {
+  State& s = state();
+  std::unique_lock lock(s.mutex);
+  if (s.close == State::Close::UntilWoken) s.changed.wait(lock, [&] { return s.wakes > 0; });
+  if (s.close == State::Close::Stuck) s.changed.wait(lock, [&] { return s.released; });
+  s.ready = false;
+  ++s.closes;
+}
+
+bool IsAudioDeviceReady(void) { return state().ready; }
+void SetMasterVolume(float /*volume*/) {}
+
+void AttachAudioMixedProcessor(AudioCallback processor) {
+  state().processor = processor;
+  ++state().processorsAttached;
+}
+
+void TraceLog(int /*logLevel*/, const char* text, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, text);
+  std::vsnprintf(line, sizeof line, text, args);
+  va_end(args);
+  std::lock_guard lock(state().mutex);  // the layer's keeper thread logs too
+  state().log.push_back(line);
+}
+
+bool IsFileExtension(const char* fileName, const char* ext) {
+  const std::size_t n = std::strlen(fileName), e = std::strlen(ext);
+  return n >= e && std::strcmp(fileName + n - e, ext) == 0;
+}
+
+Wave LoadWave(const char* fileName) {
+  if (state().failingFiles.count(fileName) > 0) return Wave{};
+  int* tag = static_cast<int*>(std::malloc(sizeof(int)));
+  *tag = ++state().nextWaveTag;
+  ++state().wavesLoaded;
+  return Wave{100, 44100, 16, 1, tag};
+}
+
+Wave LoadWaveFromMemory(const char* /*fileType*/, const unsigned char* /*data*/, int /*size*/) {
+  return Wave{};
+}
+
+bool IsWaveValid(Wave wave) { return wave.data != nullptr && wave.frameCount > 0; }
+
+void UnloadWave(Wave wave) {
+  if (wave.data == nullptr) return;
+  std::free(wave.data);
+  --state().wavesLoaded;
+}
+
+Sound LoadSoundFromWave(Wave wave) {
+  Sound sound{};
+  if (!state().ready || !IsWaveValid(wave)) return sound;
+  state().sounds.push_back(FakeSound{*static_cast<int*>(wave.data)});
+  sound.stream.buffer = reinterpret_cast<rAudioBuffer*>(state().sounds.size());
+  sound.frameCount = wave.frameCount;
+  return sound;
+}
+
+bool IsSoundValid(Sound sound) {
+  const FakeSound* s = fake_raylib_audio::soundOf(sound);
+  return s != nullptr && s->loaded;
+}
+
+void UnloadSound(Sound sound) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->loaded = false;
+}
+
+void PlaySound(Sound sound) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) {
+    s->playing = true;
+    s->paused = false;
+    ++s->plays;
+  }
+}
+
+bool IsSoundPlaying(Sound sound) {
+  const FakeSound* s = fake_raylib_audio::soundOf(sound);
+  return s != nullptr && s->playing && !s->paused;
+}
+
+void PauseSound(Sound sound) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->paused = true;
+}
+
+void ResumeSound(Sound sound) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->paused = false;
+}
+
+void SetSoundVolume(Sound sound, float volume) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->volume = volume;
+}
+
+void SetSoundPan(Sound sound, float pan) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->pan = pan;
+}
+
+void SetSoundPitch(Sound sound, float pitch) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->pitch = pitch;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "raylib.h"
+
+// A stand-in for raylib's audio device, sounds and waves, for tests of the audio layer. The
+// device opens only while a server is "up"; the test plays the audio thread by calling feed().
+// Waves are tagged in load order, so a sound tells which wave it was made from.
+namespace fake_raylib_audio {
+
+struct FakeSound {
+  int waveTag = 0;
+  bool loaded = true;
+  bool playing = false;
+  bool paused = false;
+  int plays = 0;
+  float volume = 1.0f;
+  float pan = 0.0f;
+  float pitch = 1.0f;
+};
+
+struct State {
+  // Touched by the layer's own threads as well.
+  std::atomic<bool> serverUp{true};
+  std::atomic<bool> ready{false};
+  std::atomic<int> opens{0};
+  std::atomic<int> closes{0};
+  std::atomic<int> wakes{0};
+  // How a close behaves: returns at once, returns once the audio thread is woken (as with a
+  // PulseAudio server gone), or never returns until the test lets it.
+  enum class Close { Prompt, UntilWoken, Stuck };
+  std::atomic<Close> close{Close::Prompt};
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;  // under mutex: lets a stuck close return
+
+  // The test's thread only.
+  AudioCallback processor = nullptr;  // kept by reset(), as raylib keeps it
+  int processorsAttached = 0;
+  std::vector<FakeSound> sounds;  // a Sound's buffer is its index + 1
+  std::set<std::string> failingFiles;
+  int nextWaveTag = 0;
+  int wavesLoaded = 0;  // loaded and not yet unloaded
+  std::vector<std::string> log;
+};
+
+State& state();
+void reset();
+// The device asks for samples once, as its audio thread does while the server is up.
+void feed();
+// The fake sound behind a Sound; null for an empty one.
+FakeSound* soundOf(const Sound& sound);
+// Sounds made so far from the wave with this tag that are still loaded.
+std::vector<FakeSound*> loadedSoundsOf(int waveTag);
+int linesLogged(const std::string& part);
+// Ends a stuck close.
+void releaseClose();
+
+}  // namespace fake_raylib_audio
