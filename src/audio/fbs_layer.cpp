@@ -105,8 +105,10 @@ void watchDevice(FbsLayer& layer, double now) {
     return;
   }
   if (layer.device != DeviceState::Open || !layer.deviceOpened || !audioServerCanVanish()) return;
+  const bool stalled = layer.lastWatch >= 0.0 && now - layer.lastWatch >= layer.stallSeconds;
+  layer.lastWatch = now;
   const unsigned long long count = deviceFeedCount();
-  if (count != layer.fedCount) {
+  if (count != layer.fedCount || (stalled && layer.lastFed >= 0.0)) {
     layer.lastFed = now;
     layer.fedCount = count;
   } else if (layer.lastFed >= 0.0 && now - layer.lastFed >= layer.quietSeconds) {

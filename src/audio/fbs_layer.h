@@ -31,7 +31,11 @@ struct FbsLayer {
   DeviceState device = DeviceState::Closed;
   double quietSeconds = 1.5;  // an open device asking for no samples this long has lost its server
   double retrySeconds = 2.0;  // how often a lost device is tried again
-  double lastFed = -1.0;      // when the device was last seen asking for samples; -1: not yet
+  // Calls this far apart mean the game itself was held (a suspended machine, a stalled
+  // process): the device's quiet time counts afresh from then.
+  double stallSeconds = 0.5;
+  double lastWatch = -1.0;
+  double lastFed = -1.0;            // when the device was last seen asking for samples; -1: not yet
   unsigned long long fedCount = 0;  // the device's feed count seen then
   bool feedCounted = false;         // the feed counter is attached to raylib's mixer
   DeviceKeeper keeper;

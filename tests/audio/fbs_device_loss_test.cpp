@@ -40,6 +40,7 @@ class DeviceLoss : public ::testing::Test {
     fake::reset();
     FbsLayer& l = fbsLayer();
     l.quietSeconds = 1e9;  // a test loses the device only when it means to
+    l.stallSeconds = 0.5;
     l.retrySeconds = 0.005;
   }
   void TearDown() override {
@@ -189,26 +190,32 @@ TEST_F(DeviceLoss, WithNoServerAtStartSoundComesOnceOneAnswers) {
   EXPECT_EQ(fake::loadedSoundsOf(1).size(), 1u);
 }
 
-// Only a device that has asked for samples and then stopped is lost: a new one may be slow to
-// start asking (a fresh PulseAudio null sink takes about two seconds).
-TEST_F(DeviceLoss, ADeviceIsLostOnlyWhenItStopsAskingForSamples) {
+// Only a device that has asked for samples and then stopped, while the game ran on, is lost: a
+// new one may be slow to start asking (a fresh PulseAudio null sink takes about two seconds),
+// and a machine waking from sleep calls the layer before the audio thread has run again.
+TEST_F(DeviceLoss, ADeviceIsLostOnlyWhenItStopsAskingForSamplesWhileTheGameRuns) {
   ASSERT_TRUE(FBS_INIT(44100, 2, 3, 2048, 0, 0));
-  fbsLayer().quietSeconds = 0.02;
-  const auto frames = [](int count, bool feeding) {
-    for (int i = 0; i < count; ++i) {
+  FbsLayer& l = fbsLayer();
+  l.quietSeconds = 0.05;
+  l.stallSeconds = 0.1;
+  const auto frames = [&](int count, bool feeding) {
+    for (int i = 0; i < count && l.device == DeviceState::Open; ++i) {
       if (feeding) fake::feed();
       EXPECT_EQ(loopsOf(-1), 0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   };
-  frames(5, false);  // not asked yet
-  EXPECT_EQ(fbsLayer().device, DeviceState::Open);
-  frames(10, true);  // asking all the time
-  EXPECT_EQ(fbsLayer().device, DeviceState::Open);
+  frames(30, false);  // not asked yet
+  EXPECT_EQ(l.device, DeviceState::Open);
+  frames(30, true);  // asking all the time
+  EXPECT_EQ(l.device, DeviceState::Open);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the machine slept
+  frames(1, false);
+  EXPECT_EQ(l.device, DeviceState::Open);
   EXPECT_EQ(fake::linesLogged("went away"), 0);
   fake::state().serverUp = false;  // else the keeper opens a device again at once
-  frames(5, false);                // stopped
-  EXPECT_EQ(fbsLayer().device, DeviceState::Lost);
+  frames(200, false);              // stopped
+  EXPECT_EQ(l.device, DeviceState::Lost);
   EXPECT_EQ(fake::linesLogged("went away"), 1);
 }
 
