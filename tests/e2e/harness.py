@@ -26,6 +26,7 @@ Beyond that outline:
   samples.frequency(channel=0), samples.duration, samples.save_wav(path)
   srv.run([...]), srv.pactl(...), srv.home, srv.display
   srv.kill_pulse(), srv.restart_pulse()                 # the sound server dies; a new one
+  srv.pulse_running
   wait_until(predicate, timeout)                        # polls; raises HarnessError
 
 Practical notes:
@@ -233,6 +234,10 @@ class Servers:
         if self._pulse is not None:
             raise HarnessError("the sound server is still running")
         self._start_pulse()
+
+    @property
+    def pulse_running(self):
+        return self._pulse is not None
 
     # Start-up --------------------------------------------------------------------------
 

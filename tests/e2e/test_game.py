@@ -183,6 +183,13 @@ class GameEndToEnd(ServersTestCase):
         out, _ = self.wait_exit(app)
         self.assertEqual(out.splitlines(), DESIGNED_LINES)
 
+    def keep_a_sound_server_for_the_next_tests(self):
+        def restart():
+            if not self.srv.pulse_running:
+                self.srv.restart_pulse()
+        self.addCleanup(restart)
+        return restart
+
     def escape_and_time_the_exit(self, app):
         """Presses Escape; returns the seconds until the process ended (and checks stdout)."""
         pressed = time.monotonic()
@@ -206,10 +213,10 @@ class GameEndToEnd(ServersTestCase):
                  ("no server from the start", False, None),
                  ("the server gone just now", True, server_gone),
                  ("the server gone and noticed", True, server_gone_and_noticed)]
+        restart = self.keep_a_sound_server_for_the_next_tests()
         for name, audio, change in cases:
             with self.subTest(name):
-                if self.srv._pulse is None:
-                    self.srv.restart_pulse()
+                restart()
                 # A running sink asks the game for samples at once (a fresh one only after
                 # about two seconds), so the game has heard from its device before it goes.
                 SinkRecorder(self.srv).start()
@@ -222,10 +229,9 @@ class GameEndToEnd(ServersTestCase):
                 elapsed, _ = self.escape_and_time_the_exit(app)
                 print(f"\n{name}: Escape to exit {elapsed:.3f} s", file=sys.stderr)
                 self.assertLess(elapsed, 1.0)
-        if self.srv._pulse is None:
-            self.srv.restart_pulse()
 
     def test_the_sound_server_goes_away_mid_game_and_a_new_one_brings_the_sound_back(self):
+        self.keep_a_sound_server_for_the_next_tests()
         SinkRecorder(self.srv).start()  # a running sink: see the test above
         app = self.start()
         first_frame(app)

@@ -206,10 +206,12 @@ class ServersLifecycle(unittest.TestCase):
     def test_the_sound_server_dies_and_a_new_one_takes_its_socket(self):
         with Servers() as srv:
             srv.kill_pulse()
+            self.assertFalse(srv.pulse_running)
             self.assertNotEqual(srv.pactl("info", check=False).returncode, 0)
             with self.assertRaises(HarnessError):
                 SinkRecorder(srv).start(timeout=2)
             srv.restart_pulse()
+            self.assertTrue(srv.pulse_running)
             self.assertIn("Default Sink: zorp_sink", srv.pactl("info").stdout)
             SinkRecorder(srv).start()  # its null sink records again
             with self.assertRaises(HarnessError):
