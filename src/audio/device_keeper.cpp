@@ -48,8 +48,6 @@ void startKeeper(DeviceKeeper& keeper, bool closeFirst, double retrySeconds) {
   std::thread(keep, keeper.shared, closeFirst, retrySeconds).detach();
 }
 
-bool keeperRunning(const DeviceKeeper& keeper) { return keeper.shared != nullptr; }
-
 bool keeperReopened(DeviceKeeper& keeper) {
   if (keeper.shared == nullptr || !keeper.shared->reopened) return false;
   // Set under the lock just before the thread ends; wait for the end itself.

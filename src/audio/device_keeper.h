@@ -14,7 +14,6 @@ struct DeviceKeeper {
 // Starts the thread: it closes the device first when closeFirst, then tries to open it every
 // retrySeconds until it is open or the keeper is stopped.
 void startKeeper(DeviceKeeper& keeper, bool closeFirst, double retrySeconds);
-bool keeperRunning(const DeviceKeeper& keeper);
 // True once the thread has opened the device; the thread has then ended.
 bool keeperReopened(DeviceKeeper& keeper);
 // Ends the thread, waiting at most waitSeconds. False when it did not end in time (it was

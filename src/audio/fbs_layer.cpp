@@ -10,6 +10,9 @@ namespace {
 
 std::atomic<unsigned long long> feeds{0};
 
+// How many times a device has asked for samples.
+unsigned long long deviceFeedCount() { return feeds.load(std::memory_order_relaxed); }
+
 // raylib's mixer calls this on the audio thread with every block it sends to the device.
 void countFeed(void* /*frames*/, unsigned int /*count*/) {
   feeds.fetch_add(1, std::memory_order_relaxed);
@@ -78,8 +81,6 @@ void regainDevice(FbsLayer& layer) {
 }  // namespace
 
 FbsLayer::~FbsLayer() { shutDownLayer(*this); }
-
-unsigned long long deviceFeedCount() { return feeds.load(std::memory_order_relaxed); }
 
 bool openDevice(FbsLayer& layer) {
   if (layer.device != DeviceState::Closed) return deviceOpen(layer);

@@ -34,7 +34,7 @@ struct FbsLayer {
   // Calls this far apart mean the game itself was held (a suspended machine, a stalled
   // process): the device's quiet time counts afresh from then.
   double stallSeconds = 0.5;
-  double lastWatch = -1.0;
+  double lastWatch = -1.0;          // when the layer was last called; -1: not yet
   double lastFed = -1.0;            // when the device was last seen asking for samples; -1: not yet
   unsigned long long fedCount = 0;  // the device's feed count seen then
   bool feedCounted = false;         // the feed counter is attached to raylib's mixer
@@ -84,8 +84,6 @@ bool deviceOpen(const FbsLayer& layer);
 // samples (its sounds go quiet, and the keeper takes over) and one opened again (its sounds are
 // made anew and the plays the layer started itself resume). Never waits.
 void watchDevice(FbsLayer& layer, double now);
-// How many times the device has asked for samples (read on any thread).
-unsigned long long deviceFeedCount();
 // Releases every sound and wave and closes the device if this layer opened it, in bounded time
 // whatever became of the sound server.
 void shutDownLayer(FbsLayer& layer);
