@@ -30,7 +30,7 @@ void keep(std::shared_ptr<KeeperShared> shared, bool closeFirst, double retrySec
   while (usable && !shared->stop) {
     if (shared->wake.wait_for(lock, Seconds(retrySeconds), [&] { return shared->stop; })) break;
     lock.unlock();
-    const bool open = openRaylibDevice();
+    const bool open = audioServerMayAnswer() && openRaylibDevice();
     lock.lock();
     if (open) {
       shared->reopened = true;

@@ -10,6 +10,10 @@
 // Whether a device that stops asking for samples means its server went away. A browser holds
 // its audio until the first key press, so there a silent device is normal.
 bool audioServerCanVanish();
+// Whether a sound server may answer an attempt to open the device now: false only when the
+// PulseAudio socket the device would use refuses connections (its server is down), so that a
+// retry neither probes every sound library in turn nor fills stderr with their complaints.
+bool audioServerMayAnswer();
 // Called just before and just after the device is opened, on the thread that opens it: the
 // threads started in between are the device's (its first request for samples may be late).
 void beforeOpeningAudio();

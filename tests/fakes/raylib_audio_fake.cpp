@@ -71,6 +71,7 @@ using fake_raylib_audio::State;
 
 // The audio thread, as the layer's platform sees it: waking it ends a close that waits for it.
 bool audioServerCanVanish() { return true; }
+bool audioServerMayAnswer() { return true; }  // opens that fail are the fake's to script
 void beforeOpeningAudio() {}
 void afterOpeningAudio(bool /*opened*/) {}
 void noteAudioThread() {}

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
@@ -77,6 +83,67 @@ TEST(AudioThreadWake, WakesTheDevicesThreadAndNoOther) {
     if (c.forgotten) forgetAudioThread();
     EXPECT_EQ(sleeper.wokenByWakes(), c.woken);
   }
+}
+
+// A unix socket file: listening, as a running server's, or left behind by a killed one.
+int makeSocket(const std::string& path, bool listening) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, path.c_str());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  if (!listening) {
+    close(fd);
+    return -1;
+  }
+  // A backlog of one, never accepted: the later cases find it full, as with a server too busy
+  // to take a connection, which must still count as one (and not block).
+  EXPECT_EQ(listen(fd, 1), 0);
+  return fd;
+}
+
+TEST(AudioServerMayAnswer, OnlyAPulseAudioSocketThatRefusesSaysNo) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zorp_pulse_" + std::to_string(getpid()));
+  fs::create_directories(dir / "up" / "pulse");
+  fs::create_directories(dir / "down" / "pulse");
+  fs::create_directories(dir / "none");
+  const std::string live = (dir / "up" / "pulse" / "native").string();
+  const std::string dead = (dir / "down" / "pulse" / "native").string();
+  const int server = makeSocket(live, true);
+  makeSocket(dead, false);
+
+  struct Case {
+    const char* name;
+    std::string pulseServer, runtimePath, xdgRuntimeDir;
+    bool mayAnswer;
+  };
+  const Case cases[] = {
+      {"PULSE_SERVER with a server", "unix:" + live, "", "", true},
+      {"PULSE_SERVER with a dead socket", "unix:" + dead, "", "", false},
+      {"PULSE_SERVER with no socket at all", (dir / "gone").string(), "", "", false},
+      {"PULSE_SERVER's second server answers", "unix:" + dead + " " + live, "", "", true},
+      {"PULSE_SERVER over the network", "tcp:localhost:4713", "", "", true},
+      {"the user's server", "", "", (dir / "up").string(), true},
+      {"the user's server, dead", "", "", (dir / "down").string(), false},
+      {"PULSE_RUNTIME_PATH, dead", "", (dir / "down" / "pulse").string(), "", false},
+      {"no server on the machine: the card may answer", "", "", (dir / "none").string(), true},
+  };
+  const auto set = [](const char* name, const std::string& value) {
+    if (value.empty())
+      unsetenv(name);
+    else
+      setenv(name, value.c_str(), 1);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set("PULSE_SERVER", c.pulseServer);
+    set("PULSE_RUNTIME_PATH", c.runtimePath);
+    set("XDG_RUNTIME_DIR", c.xdgRuntimeDir);
+    EXPECT_EQ(audioServerMayAnswer(), c.mayAnswer);
+  }
+  close(server);
+  fs::remove_all(dir);
 }
 
 }  // namespace

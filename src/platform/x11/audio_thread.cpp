@@ -1,13 +1,19 @@
 #include "platform/audio_thread.h"
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -50,7 +56,51 @@ void installWakeHandler() {
 
 void wake(pid_t thread) { syscall(SYS_tgkill, getpid(), thread, SIGURG); }
 
+bool socketAnswers(const std::string& path) {
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return true;  // not ours to judge: try
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  // Never waits: a server too busy to take the connection now is still a server.
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;
+  const int result = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int error = errno;
+  close(fd);
+  // Nobody behind the socket (a killed server's) or no socket at all: no server.
+  return result == 0 || (error != ECONNREFUSED && error != ENOENT);
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
 }  // namespace
+
+bool audioServerMayAnswer() {
+  // PULSE_SERVER names the servers to try, in order; only local sockets can be checked.
+  const std::string servers = environment("PULSE_SERVER");
+  if (!servers.empty()) {
+    std::istringstream list(servers);
+    for (std::string server; list >> server;) {
+      if (server.rfind("unix:", 0) == 0) server.erase(0, 5);
+      if (server.empty() || server[0] != '/' || socketAnswers(server)) return true;
+    }
+    return false;
+  }
+  // Otherwise the user's own server, where the machine runs one (PulseAudio or PipeWire's);
+  // without one, the device goes straight to the sound card, which is worth a try.
+  std::string runtime = environment("PULSE_RUNTIME_PATH");
+  if (runtime.empty()) {
+    const std::string xdg = environment("XDG_RUNTIME_DIR");
+    if (xdg.empty()) return true;
+    runtime = xdg + "/pulse";
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(runtime, error)) return true;
+  return socketAnswers(runtime + "/native");
+}
 
 bool audioServerCanVanish() { return true; }
 
