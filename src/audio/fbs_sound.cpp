@@ -1,12 +1,42 @@
 #include "audio/fbs_sound.h"
 
-FbsSound makeSound(const Wave& wave) {
+FbsSound makeSound(const Wave& wave, bool deviceOpen) {
   FbsSound s;
   // raylib converts the wave to the device's format, which needs a device; an empty wave
   // would give an empty sound that later raylib calls do not all survive.
-  if (IsAudioDeviceReady() && IsWaveValid(wave)) s.sound = LoadSoundFromWave(wave);
+  if (deviceOpen && IsWaveValid(wave)) s.sound = LoadSoundFromWave(wave);
   if (!IsSoundValid(s.sound)) s.sound = Sound{};
   return s;
+}
+
+void remakeSound(FbsSound& s, const Wave& wave) {
+  const FbsSound made = makeSound(wave, true);
+  s.sound = made.sound;
+  if (!isLive(s)) return;
+  SetSoundVolume(s.sound, s.volume);
+  SetSoundPan(s.sound, s.pan);
+  SetSoundPitch(s.sound, s.pitch);
+}
+
+void dropSound(FbsSound& s) {
+  if (isLive(s)) UnloadSound(s.sound);
+  s.sound = Sound{};
+  s.paused = false;
+}
+
+void setVolume(FbsSound& s, float volume) {
+  s.volume = clampVolume(volume);
+  if (isLive(s)) SetSoundVolume(s.sound, s.volume);
+}
+
+void setPan(FbsSound& s, float pan) {
+  s.pan = clampPan(pan);
+  if (isLive(s)) SetSoundPan(s.sound, s.pan);
+}
+
+void setPitch(FbsSound& s, float pitch) {
+  s.pitch = pitch > 0.0f ? pitch : 1.0f;
+  if (isLive(s)) SetSoundPitch(s.sound, s.pitch);
 }
 
 bool isLive(const FbsSound& s) { return IsSoundValid(s.sound); }

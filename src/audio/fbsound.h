@@ -22,6 +22,15 @@
 // silent no-op that reports "idle" (0 loops, not paused). Files still load and handles
 // still count, so the numbering does not depend on the machine.
 //
+// A sound server that goes away: a device that asked for samples and then stops asking for
+// 1.5 s has lost its server. The layer says so once on stderr, and its sounds behave as with
+// no device; handles keep their numbers and their volume and pan. Another thread closes the
+// lost device and tries every 2 s to open one (also when there was none at FBS_INIT),
+// skipping the tries while the sound server's socket refuses connections; once one opens,
+// every handle's sound is made again from its wave, and the plays FBS_PLAY_WAVE still owed
+// start again from the beginning. No call waits for any of it, and closing at exit takes a
+// bounded time whatever the server did.
+//
 // Every function returns true on success; callers in the game ignore the results.
 
 // Remembered only: raylib needs no plug-ins.

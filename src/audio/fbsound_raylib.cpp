@@ -2,22 +2,30 @@
 // pumpLayer), so repeats and the release of finished FBS_PLAY_WAVE sounds happen at the next
 // call after a play ends; the game calls FBS_GET_SOUNDLOOPS every frame, which keeps repeats
 // within a frame of each other.
-#include "audio/fbsound.h"
+#include <chrono>
 
 #include "audio/fbs_layer.h"
+#include "audio/fbsound.h"
 #include "raylib.h"
 
-namespace {
-
-FbsLayer& layer() {
+FbsLayer& fbsLayer() {
   static FbsLayer state;
   return state;
 }
 
-FbsSound* pumpedSound(std::int32_t handle) {
-  pumpLayer(layer());
-  return findSound(layer(), handle);
+namespace {
+
+FbsLayer& layer() { return fbsLayer(); }
+
+FbsLayer& pumped() {
+  FbsLayer& l = layer();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  watchDevice(l, std::chrono::duration<double>(now).count());
+  pumpLayer(l);
+  return l;
 }
+
+FbsSound* pumpedSound(std::int32_t handle) { return findSound(pumped(), handle); }
 
 }  // namespace
 
@@ -37,12 +45,7 @@ bool FBS_INIT(std::int32_t rate, std::int32_t channels, std::int32_t buffers, st
   l.frames = frames;
   l.plugIndex = plugIndex;
   l.deviceIndex = deviceIndex;
-  if (!IsAudioDeviceReady()) {
-    InitAudioDevice();
-    l.deviceOpened = IsAudioDeviceReady();
-    if (l.deviceOpened) SetMasterVolume(l.masterVolume);
-  }
-  return IsAudioDeviceReady();
+  return openDevice(l);
 }
 
 bool FBS_LOAD_WAVFILE(const char* fileName, std::int32_t* wave) {
@@ -62,12 +65,14 @@ bool FBS_LOAD_MP3FILE(const char* fileName, std::int32_t* wave, const char* /*tm
 }
 
 bool FBS_CREATE_SOUND(std::int32_t wave, std::int32_t* sound) {
-  pumpLayer(layer());
-  const Wave* w = waveToPlay(layer(), wave);
-  const FbsSound made = w != nullptr ? makeSound(*w) : FbsSound{};
+  FbsLayer& l = pumped();
+  const Wave* w = waveToPlay(l, wave);
+  FbsSound made = w != nullptr ? makeSound(*w, deviceOpen(l)) : FbsSound{};
+  // Made again from its wave when a device comes (back) later.
+  if (w != nullptr && IsWaveValid(*w)) made.wave = wave;
   // Every call takes a handle of its own: a voice left with a shared default handle would
   // report another voice's loops.
-  const std::int32_t handle = addSound(layer(), made);
+  const std::int32_t handle = addSound(l, made);
   if (sound != nullptr) *sound = handle;
   return sound != nullptr && isLive(made);
 }
@@ -80,22 +85,23 @@ bool FBS_PLAY_SOUND(std::int32_t sound, std::int32_t loops) {
 bool FBS_GET_SOUNDLOOPS(std::int32_t sound, std::int32_t* loops) {
   FbsSound* s = pumpedSound(sound);
   if (loops == nullptr) return false;
-  *loops = s != nullptr ? s->loopsLeft : 0;
+  // A sound gone quiet with its device reports idle, whatever it still owes.
+  *loops = s != nullptr && isLive(*s) ? s->loopsLeft : 0;
   return s != nullptr && isLive(*s);
 }
 
 bool FBS_SET_SOUNDVOLUME(std::int32_t sound, float volume) {
   FbsSound* s = pumpedSound(sound);
-  if (s == nullptr || !isLive(*s)) return false;
-  SetSoundVolume(s->sound, clampVolume(volume));
-  return true;
+  if (s == nullptr || (!isLive(*s) && s->wave < 0)) return false;
+  setVolume(*s, volume);  // kept for a device opened anew
+  return isLive(*s);
 }
 
 bool FBS_SET_SOUNDPAN(std::int32_t sound, float pan) {
   FbsSound* s = pumpedSound(sound);
-  if (s == nullptr || !isLive(*s)) return false;
-  SetSoundPan(s->sound, clampPan(pan));
-  return true;
+  if (s == nullptr || (!isLive(*s) && s->wave < 0)) return false;
+  setPan(*s, pan);
+  return isLive(*s);
 }
 
 bool FBS_GET_SOUNDPAUSED(std::int32_t sound, bool* paused) {
@@ -113,28 +119,28 @@ bool FBS_SET_SOUNDPAUSED(std::int32_t sound, bool paused) {
 bool FBS_DESTROY_SOUND(std::int32_t* sound) {
   if (sound == nullptr) return false;
   FbsSound* s = pumpedSound(*sound);
-  if (s == nullptr || !isLive(*s)) return false;
-  releaseSound(*s);
-  return true;
+  if (s == nullptr) return false;
+  const bool live = isLive(*s);
+  releaseSound(*s);  // one gone quiet with its device is not made again either
+  return live;
 }
 
 bool FBS_DESTROY_WAVE(std::int32_t* wave) {
   if (wave == nullptr) return false;
-  pumpLayer(layer());
-  return releaseWave(layer(), *wave);
+  return releaseWave(pumped(), *wave);
 }
 
 bool FBS_PLAY_WAVE(std::int32_t wave, std::int32_t loops, float speed, float volume, float pan,
                    std::int32_t* sound) {
-  FbsLayer& l = layer();
-  pumpLayer(l);
+  FbsLayer& l = pumped();
   const Wave* w = loops >= 1 ? waveToPlay(l, wave) : findWave(l, wave);
-  FbsSound s = w != nullptr && loops >= 1 ? makeSound(*w) : FbsSound{};
+  FbsSound s = w != nullptr && loops >= 1 ? makeSound(*w, deviceOpen(l)) : FbsSound{};
   s.managed = true;
   if (isLive(s)) {
-    SetSoundPitch(s.sound, speed > 0.0f ? speed : 1.0f);
-    SetSoundVolume(s.sound, clampVolume(volume));
-    SetSoundPan(s.sound, clampPan(pan));
+    s.wave = wave;
+    setPitch(s, speed);
+    setVolume(s, volume);
+    setPan(s, pan);
     startSound(s, loops);
   }
   const bool started = isLive(s);
@@ -147,10 +153,9 @@ bool FBS_PLAY_WAVE(std::int32_t wave, std::int32_t loops, float speed, float vol
 }
 
 bool FBS_SET_MASTERVOLUME(float volume) {
-  FbsLayer& l = layer();
-  pumpLayer(l);
-  l.masterVolume = clampVolume(volume);
-  if (!IsAudioDeviceReady()) return false;
+  FbsLayer& l = pumped();
+  l.masterVolume = clampVolume(volume);  // a device opened anew gets it too
+  if (!deviceOpen(l)) return false;
   SetMasterVolume(l.masterVolume);
   return true;
 }

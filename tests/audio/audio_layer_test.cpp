@@ -25,8 +25,8 @@ class AudioLayer : public ::testing::Test {
   }
 
   static void expectAllReleased() {
-    EXPECT_TRUE(fake::state().liveWaves.empty());
-    EXPECT_TRUE(fake::state().liveSounds.empty());
+    EXPECT_EQ(fake::wavesLoaded(), 0);
+    EXPECT_EQ(fake::soundsLoaded(), 0);
     EXPECT_EQ(fake::state().misuses, 0);
   }
 };
@@ -47,7 +47,8 @@ TEST_F(AudioLayer, ADeferredTrackIsDecodedOnceForAllItsSoundsAndReleasedCleanly)
   ASSERT_EQ(sounds.size(), 3u);
   for (const auto& s : sounds) EXPECT_EQ(s.fromWave, decodings[0].buffer);
 
-  // The play-once sound went when its play ended; the named ones and the wave go now.
+  // The play-once sound goes once its play has ended; the named ones and the wave go now.
+  fake::endPlays();
   EXPECT_TRUE(FBS_DESTROY_SOUND(&first));
   EXPECT_TRUE(FBS_DESTROY_SOUND(&second));
   EXPECT_TRUE(FBS_DESTROY_WAVE(&wave));
@@ -73,7 +74,7 @@ TEST_F(AudioLayer, ATrackNeverPlayedIsNeverDecoded) {
 TEST_F(AudioLayer, ATrackThatNoLongerDecodesWhenPlayedStaysSilentAndIsNotDecodedAgain) {
   std::int32_t wave = -1;
   ASSERT_TRUE(FBS_LOAD_MP3FILE(kTrack.c_str(), &wave, ""));
-  fake::state().undecodable.insert(kTrack);  // the file changed after its check
+  fake::state().failingFiles.insert(kTrack);  // the file changed after its check
   std::int32_t first = -1, second = -1;
   EXPECT_FALSE(FBS_CREATE_SOUND(wave, &first));
   EXPECT_FALSE(FBS_CREATE_SOUND(wave, &second));

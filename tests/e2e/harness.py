@@ -25,6 +25,8 @@ Beyond that outline:
   img.count((r, g, b), box=(x, y, w, h), tolerance=0), img.save_png(path)
   samples.frequency(channel=0), samples.duration, samples.save_wav(path)
   srv.run([...]), srv.pactl(...), srv.home, srv.display
+  srv.kill_pulse(), srv.restart_pulse()                 # the sound server dies; a new one
+  srv.pulse_running
   wait_until(predicate, timeout)                        # polls; raises HarnessError
 
 Practical notes:
@@ -216,6 +218,26 @@ class Servers:
 
     def pactl(self, *args, check=True):
         return self.run(["pactl", *args], check=check)
+
+    def kill_pulse(self):
+        """Kills the sound server with SIGKILL, as a crash does: its clients lose it at once.
+
+        Recorders on it end with it; start new ones after restart_pulse().
+        """
+        if self._pulse is not None:
+            self._pulse.kill()
+            self._pulse.wait()
+            self._pulse = None
+
+    def restart_pulse(self):
+        """Starts a new sound server on the same socket with the same null sink."""
+        if self._pulse is not None:
+            raise HarnessError("the sound server is still running")
+        self._start_pulse()
+
+    @property
+    def pulse_running(self):
+        return self._pulse is not None
 
     # Start-up --------------------------------------------------------------------------
 

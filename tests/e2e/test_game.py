@@ -3,6 +3,7 @@
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -202,6 +203,84 @@ class GameEndToEnd(ServersTestCase):
         app.key_down("Escape")  # no release: the window is gone by then
         out, _ = self.wait_exit(app)
         self.assertEqual(out.splitlines(), DESIGNED_LINES)
+
+    def keep_a_sound_server_for_the_next_tests(self):
+        def restart():
+            if not self.srv.pulse_running:
+                self.srv.restart_pulse()
+        self.addCleanup(restart)
+        return restart
+
+    def escape_and_time_the_exit(self, app):
+        """Presses Escape; returns the seconds until the process ended (and checks stdout)."""
+        pressed = time.monotonic()
+        app.key_down("Escape")  # no release: the window is gone by then
+        out, err = self.wait_exit(app, timeout=10)
+        elapsed = time.monotonic() - pressed
+        self.assertEqual(out.splitlines(), DESIGNED_LINES)
+        return elapsed, err
+
+    def test_escape_ends_the_game_within_a_second_whatever_became_of_the_sound_server(self):
+        def server_gone(app):
+            self.srv.kill_pulse()
+            # Escape before and after the game has noticed: neither may wait for the server.
+            time.sleep(0.3)
+
+        def server_gone_and_noticed(app):
+            self.srv.kill_pulse()
+            app.wait_output("the sound server went away", timeout=5, stream="stderr")
+
+        cases = [("a server all along", True, None),
+                 ("no server from the start", False, None),
+                 ("the server gone just now", True, server_gone),
+                 ("the server gone and noticed", True, server_gone_and_noticed)]
+        restart = self.keep_a_sound_server_for_the_next_tests()
+        for name, audio, change in cases:
+            with self.subTest(name):
+                restart()
+                # A running sink asks the game for samples at once (a fresh one only after
+                # about two seconds), so the game has heard from its device before it goes.
+                SinkRecorder(self.srv).start()
+                app = self.start(audio=audio)
+                first_frame(app)
+                if change:
+                    change(app)
+                app.hold_key("Down", seconds=0.3)
+                self.assertTrue(app.running)
+                elapsed, _ = self.escape_and_time_the_exit(app)
+                print(f"\n{name}: Escape to exit {elapsed:.3f} s", file=sys.stderr)
+                self.assertLess(elapsed, 1.0)
+
+    def test_the_sound_server_goes_away_mid_game_and_a_new_one_brings_the_sound_back(self):
+        self.keep_a_sound_server_for_the_next_tests()
+        SinkRecorder(self.srv).start()  # a running sink: see the test above
+        app = self.start()
+        first_frame(app)
+        time.sleep(0.5)
+        self.srv.kill_pulse()
+        app.wait_output("the sound server went away", timeout=5, stream="stderr")
+        # Silent, the game plays on: held Down locks pieces at the floor.
+        app.hold_key("Down", seconds=1.5)
+        time.sleep(0.5)
+        self.assertGreater(template_pixels(app.screenshot(), (460, 640, 380, 20)), 300)
+        self.assertTrue(app.running)
+
+        self.srv.restart_pulse()
+        rec = SinkRecorder(self.srv)
+        rec.start()
+        app.wait_output("sound is back", timeout=10, stream="stderr")
+        app.hold_key("Down", seconds=1.5)
+        time.sleep(0.8)
+        elapsed, err = self.escape_and_time_the_exit(app)
+        print(f"\nthe server gone and back: Escape to exit {elapsed:.3f} s", file=sys.stderr)
+        self.assertLess(elapsed, 1.0)
+        recording = rec.stop()
+        self.assertGreater(recording.rms(), 0.01, "no sound reached the new server's null sink")
+        # Holding Down only ever locks pieces, so what sounded is the "Set" cue.
+        self.assertLess(recording.frequency(), 400)
+        # Each change is said once.
+        self.assertEqual(err.count("the sound server went away"), 1, err[-2000:])
+        self.assertEqual(err.count("sound is back"), 1, err[-2000:])
 
     def test_started_without_res_it_runs_silently_and_says_why_once_on_stderr(self):
         with tempfile.TemporaryDirectory() as empty:

@@ -203,6 +203,20 @@ class ServersLifecycle(unittest.TestCase):
             info = srv.pactl("info").stdout
             self.assertIn("Default Sink: zorp_sink", info)
 
+    def test_the_sound_server_dies_and_a_new_one_takes_its_socket(self):
+        with Servers() as srv:
+            srv.kill_pulse()
+            self.assertFalse(srv.pulse_running)
+            self.assertNotEqual(srv.pactl("info", check=False).returncode, 0)
+            with self.assertRaises(HarnessError):
+                SinkRecorder(srv).start(timeout=2)
+            srv.restart_pulse()
+            self.assertTrue(srv.pulse_running)
+            self.assertIn("Default Sink: zorp_sink", srv.pactl("info").stdout)
+            SinkRecorder(srv).start()  # its null sink records again
+            with self.assertRaises(HarnessError):
+                srv.restart_pulse()  # one server at a time
+
     def test_everything_stops_even_when_the_block_fails(self):
         seen = {}
         with self.assertRaises(KeyError):

@@ -1,11 +1,14 @@
 #include "raylib_audio_fake.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "raylib.h"
+#include "platform/audio_thread.h"
 
 namespace fake_raylib_audio {
 
@@ -15,7 +18,26 @@ State& state() {
   static State* s = new State;
   return *s;
 }
-void reset() { state() = State{}; }
+
+void reset() {
+  State& s = state();
+  s.serverUp = true;
+  s.ready = false;
+  s.opens = 0;
+  s.closes = 0;
+  s.wakes = 0;
+  s.close = State::Close::Prompt;
+  // raylib keeps a mixed processor for the life of the process, as the layer knows.
+  s.sounds.clear();
+  s.failingFiles.clear();
+  s.nextWaveTag = 0;
+  s.liveWaves.clear();
+  s.misuses = 0;
+  s.calls.clear();
+  std::lock_guard lock(s.mutex);
+  s.released = false;
+  s.log.clear();
+}
 
 std::vector<Call> callsNamed(const std::string& name) {
   std::vector<Call> out;
@@ -24,95 +46,102 @@ std::vector<Call> callsNamed(const std::string& name) {
   return out;
 }
 
+int wavesLoaded() { return static_cast<int>(state().liveWaves.size()); }
+
+int soundsLoaded() {
+  int n = 0;
+  for (const FakeSound& s : state().sounds) n += s.loaded;
+  return n;
+}
+
+void feed() {
+  if (state().ready && state().processor != nullptr) state().processor(nullptr, 0);
+}
+
+void endPlays() {
+  for (FakeSound& s : state().sounds) s.playing = false;
+}
+
+FakeSound* soundOf(const Sound& sound) {
+  const auto id = reinterpret_cast<std::uintptr_t>(sound.stream.buffer);
+  if (id == 0 || id > state().sounds.size()) return nullptr;
+  return &state().sounds[id - 1];
+}
+
+std::vector<FakeSound*> loadedSoundsOf(int waveTag) {
+  std::vector<FakeSound*> out;
+  for (FakeSound& s : state().sounds)
+    if (s.loaded && s.waveTag == waveTag) out.push_back(&s);
+  return out;
+}
+
+int linesLogged(const std::string& part) {
+  std::lock_guard lock(state().mutex);
+  int n = 0;
+  for (const std::string& line : state().log) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+void releaseClose() {
+  std::lock_guard lock(state().mutex);
+  state().released = true;
+  state().changed.notify_all();
+}
+
 }  // namespace fake_raylib_audio
 
-namespace {
-
+using fake_raylib_audio::FakeSound;
 using fake_raylib_audio::state;
+using fake_raylib_audio::State;
 
-std::size_t bufferOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
-template <typename T>
-T* pointerTo(std::size_t buffer) {
-  return reinterpret_cast<T*>(static_cast<std::uintptr_t>(buffer));
+// The audio thread, as the layer's platform sees it: waking it ends a close that waits for it.
+bool audioServerCanVanish() { return true; }
+bool audioServerMayAnswer() { return true; }  // opens that fail are the fake's to script
+void beforeOpeningAudio() {}
+void afterOpeningAudio(bool /*opened*/) {}
+void noteAudioThread() {}
+void wakeAudioThread() {
+  std::lock_guard lock(state().mutex);
+  ++state().wakes;
+  state().changed.notify_all();
 }
-
-void record(std::string name, std::size_t buffer, std::string text = {}, std::size_t from = 0) {
-  state().calls.push_back({std::move(name), std::move(text), buffer, from});
-}
-
-// A decoded second of 16-bit stereo at 44100 Hz, in a buffer of its own.
-Wave decodedWave(const std::string& name, const char* call) {
-  const std::size_t buffer = state().nextBuffer++;
-  state().liveWaves.insert(buffer);
-  record(call, buffer, name);
-  return Wave{44100, 44100, 16, 2, pointerTo<void>(buffer)};
-}
-
-void unload(std::set<std::size_t>& live, std::size_t buffer) {
-  if (buffer != 0 && live.erase(buffer) == 0) ++state().misuses;
-}
-
-}  // namespace
+void forgetAudioThread() {}
 
 void InitAudioDevice(void) {
-  record("InitAudioDevice", 0);
-  state().deviceReady = state().deviceAvailable;
+  if (!state().serverUp) return;
+  ++state().opens;
+  state().ready = true;
 }
+
 void CloseAudioDevice(void) {
-  record("CloseAudioDevice", 0);
-  state().deviceReady = false;
+  State& s = state();
+  std::unique_lock lock(s.mutex);
+  if (s.close == State::Close::UntilWoken) s.changed.wait(lock, [&] { return s.wakes > 0; });
+  if (s.close == State::Close::Stuck) s.changed.wait(lock, [&] { return s.released; });
+  s.ready = false;
+  ++s.closes;
 }
-bool IsAudioDeviceReady(void) { return state().deviceReady; }
+
+bool IsAudioDeviceReady(void) { return state().ready; }
 void SetMasterVolume(float /*volume*/) {}
 
-Wave LoadWave(const char* fileName) {
-  if (state().undecodable.contains(fileName)) {
-    record("LoadWave", 0, fileName);
-    return Wave{};
-  }
-  return decodedWave(fileName, "LoadWave");
-}
-Wave LoadWaveFromMemory(const char* fileType, const unsigned char* /*data*/, int /*size*/) {
-  return decodedWave(fileType, "LoadWaveFromMemory");
-}
-bool IsWaveValid(Wave wave) {
-  return wave.data != nullptr && wave.frameCount > 0 && wave.sampleRate > 0 &&
-         wave.sampleSize > 0 && wave.channels > 0;
-}
-void UnloadWave(Wave wave) {
-  record("UnloadWave", bufferOf(wave.data));
-  unload(state().liveWaves, bufferOf(wave.data));
+void AttachAudioMixedProcessor(AudioCallback processor) {
+  state().processor = processor;
+  ++state().processorsAttached;
 }
 
-Sound LoadSoundFromWave(Wave wave) {
-  Sound sound{};
-  if (!state().liveWaves.contains(bufferOf(wave.data))) ++state().misuses;
-  const std::size_t buffer = state().nextBuffer++;
-  state().liveSounds.insert(buffer);
-  record("LoadSoundFromWave", buffer, {}, bufferOf(wave.data));
-  sound.stream = AudioStream{pointerTo<rAudioBuffer>(buffer), nullptr, wave.sampleRate,
-                             wave.sampleSize, wave.channels};
-  sound.frameCount = wave.frameCount;
-  return sound;
+void TraceLog(int /*logLevel*/, const char* text, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, text);
+  std::vsnprintf(line, sizeof line, text, args);
+  va_end(args);
+  std::lock_guard lock(state().mutex);  // the layer's keeper thread logs too
+  state().log.push_back(line);
 }
-bool IsSoundValid(Sound sound) {
-  return sound.frameCount > 0 && sound.stream.buffer != nullptr && sound.stream.sampleRate > 0 &&
-         sound.stream.sampleSize > 0 && sound.stream.channels > 0;
-}
-void UnloadSound(Sound sound) {
-  record("UnloadSound", bufferOf(sound.stream.buffer));
-  unload(state().liveSounds, bufferOf(sound.stream.buffer));
-}
-// Every play ends at once: the layer's next call counts it off.
-void PlaySound(Sound sound) { record("PlaySound", bufferOf(sound.stream.buffer)); }
-bool IsSoundPlaying(Sound /*sound*/) { return false; }
-void PauseSound(Sound /*sound*/) {}
-void ResumeSound(Sound /*sound*/) {}
-void SetSoundVolume(Sound /*sound*/, float /*volume*/) {}
-void SetSoundPan(Sound /*sound*/, float /*pan*/) {}
-void SetSoundPitch(Sound /*sound*/, float /*pitch*/) {}
 
 bool IsFileExtension(const char* fileName, const char* ext) {
+  // As raylib's: the case of the letters does not count.
   const std::size_t n = std::strlen(fileName), m = std::strlen(ext);
   if (n < m) return false;
   for (std::size_t i = 0; i < m; ++i)
@@ -121,4 +150,107 @@ bool IsFileExtension(const char* fileName, const char* ext) {
       return false;
   return true;
 }
-void TraceLog(int /*logLevel*/, const char* /*text*/, ...) {}
+
+namespace {
+
+std::size_t bufferOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+void record(std::string name, std::size_t buffer, std::string text = {}, std::size_t from = 0) {
+  state().calls.push_back({std::move(name), std::move(text), buffer, from});
+}
+
+// A decoded second of 16-bit stereo at 44100 Hz; its data is the wave's tag.
+Wave decodedWave(const std::string& name, const char* call) {
+  int* tag = static_cast<int*>(std::malloc(sizeof(int)));
+  *tag = ++state().nextWaveTag;
+  state().liveWaves.insert(bufferOf(tag));
+  record(call, bufferOf(tag), name);
+  return Wave{44100, 44100, 16, 2, tag};
+}
+
+}  // namespace
+
+Wave LoadWave(const char* fileName) {
+  if (state().failingFiles.count(fileName) > 0) {
+    record("LoadWave", 0, fileName);
+    return Wave{};
+  }
+  return decodedWave(fileName, "LoadWave");
+}
+
+Wave LoadWaveFromMemory(const char* fileType, const unsigned char* /*data*/, int /*size*/) {
+  return decodedWave(fileType, "LoadWaveFromMemory");
+}
+
+bool IsWaveValid(Wave wave) { return wave.data != nullptr && wave.frameCount > 0; }
+
+void UnloadWave(Wave wave) {
+  if (wave.data == nullptr) return;
+  record("UnloadWave", bufferOf(wave.data));
+  // Freed only when live: a second release is counted, not made.
+  if (state().liveWaves.erase(bufferOf(wave.data)) == 0) {
+    ++state().misuses;
+    return;
+  }
+  std::free(wave.data);
+}
+
+Sound LoadSoundFromWave(Wave wave) {
+  Sound sound{};
+  if (!state().ready || !IsWaveValid(wave)) return sound;
+  if (state().liveWaves.count(bufferOf(wave.data)) == 0) {
+    ++state().misuses;
+    return sound;
+  }
+  state().sounds.push_back(FakeSound{*static_cast<int*>(wave.data)});
+  sound.stream.buffer = reinterpret_cast<rAudioBuffer*>(state().sounds.size());
+  sound.frameCount = wave.frameCount;
+  record("LoadSoundFromWave", state().sounds.size(), {}, bufferOf(wave.data));
+  return sound;
+}
+
+bool IsSoundValid(Sound sound) {
+  const FakeSound* s = fake_raylib_audio::soundOf(sound);
+  return s != nullptr && s->loaded;
+}
+
+void UnloadSound(Sound sound) {
+  FakeSound* s = fake_raylib_audio::soundOf(sound);
+  if (s == nullptr) return;
+  record("UnloadSound", bufferOf(sound.stream.buffer));
+  if (!s->loaded) ++state().misuses;
+  s->loaded = false;
+}
+
+void PlaySound(Sound sound) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) {
+    s->playing = true;
+    s->paused = false;
+    ++s->plays;
+  }
+}
+
+bool IsSoundPlaying(Sound sound) {
+  const FakeSound* s = fake_raylib_audio::soundOf(sound);
+  return s != nullptr && s->playing && !s->paused;
+}
+
+void PauseSound(Sound sound) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->paused = true;
+}
+
+void ResumeSound(Sound sound) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->paused = false;
+}
+
+void SetSoundVolume(Sound sound, float volume) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->volume = volume;
+}
+
+void SetSoundPan(Sound sound, float pan) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->pan = pan;
+}
+
+void SetSoundPitch(Sound sound, float pitch) {
+  if (FakeSound* s = fake_raylib_audio::soundOf(sound)) s->pitch = pitch;
+}
