@@ -22,6 +22,8 @@ FOLDER = f"zorp-{VERSION}"
 WINDOWS_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "opengl32.dll", "shell32.dll",
                 "advapi32.dll", "msvcrt.dll"}
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+# The icon's dark ground (packaging/icons), as the 0xAARRGGBB of the X window's icon property.
+ICON_GROUND = 0xFF16161E
 SUBSYSTEM_WINDOWS_GUI = 2
 
 
@@ -64,13 +66,25 @@ class PeFile:
             at += 20
         return names
 
-    def resource_types(self):
+    def _entries(self, directory):
+        """(name or id, offset) of a resource directory's entries."""
+        root = self._directory(2)
+        named, ids = struct.unpack_from("<HH", self.data, directory + 12)
+        for i in range(named + ids):
+            name, offset = struct.unpack_from("<II", self.data, directory + 16 + 8 * i)
+            if name & 0x80000000:  # a name: a counted UTF-16 string
+                at = root + (name & 0x7FFFFFFF)
+                length = struct.unpack_from("<H", self.data, at)[0]
+                name = self.data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
+            yield name, root + (offset & 0x7FFFFFFF)
+
+    def resources(self):
+        """{type: [names or ids]} of the image's resources."""
         root = self._directory(2)
         if root is None:
-            return set()
-        named, ids = struct.unpack_from("<HH", self.data, root + 12)
-        return {struct.unpack_from("<I", self.data, root + 16 + 8 * i)[0]
-                for i in range(named, named + ids)}
+            return {}
+        return {kind: [name for name, _ in self._entries(sub)]
+                for kind, sub in self._entries(root)}
 
 
 def utf16(text):
@@ -81,6 +95,20 @@ def version_value(data, key):
     """The value of key in the exe's version strings (UTF-16, padded to 32 bits)."""
     found = re.search(utf16(key) + rb"(?:\0\0)+((?:[^\0]\0)+)\0\0", data)
     return found.group(1).decode("utf-16-le") if found else None
+
+
+def window_icons(srv, window):
+    """The X window's icons (_NET_WM_ICON, which Wine sets from the Windows window's icon), as
+    lists of 0xAARRGGBB pixels."""
+    out = srv.run(["xprop", "-id", str(window), "-notype", "-f", "_NET_WM_ICON", "32c",
+                   "_NET_WM_ICON"]).stdout
+    values = [int(v) for v in out.partition("=")[2].replace(",", " ").split()]
+    icons = []
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons.append(values[2:2 + width * height])
+        values = values[2 + width * height:]
+    return icons
 
 
 def top_piece_row(img):
@@ -129,7 +157,10 @@ class Unzipped(ServersTestCase):
         imports = {name.lower() for name in pe.imports()}
         self.assertIn("opengl32.dll", imports)
         self.assertLessEqual(imports, WINDOWS_DLLS)
-        self.assertLessEqual({RT_ICON, RT_GROUP_ICON, RT_VERSION}, pe.resource_types())
+        resources = pe.resources()
+        self.assertLessEqual({RT_ICON, RT_VERSION}, set(resources))
+        # The name raylib's window (and so the taskbar) takes its icon from.
+        self.assertEqual(resources.get(RT_GROUP_ICON), ["RGFW_ICON"])
         self.assertEqual(version_value(data, "ProductName"), "ZORP!")
         self.assertEqual(version_value(data, "ProductVersion"), VERSION)
         self.assertEqual(version_value(data, "OriginalFilename"), "zorp.exe")
@@ -140,6 +171,10 @@ class Unzipped(ServersTestCase):
         img = first_frame(app)
         self.assertEqual((img.width, img.height), (1280, 720))
         assert_walls(self, img)
+        # The window (and so the taskbar) shows the game's icon, not Windows' default one.
+        icons = window_icons(self.srv, app.window)
+        self.assertTrue(icons, "the window has no icon")
+        self.assertGreater(icons[0].count(ICON_GROUND), len(icons[0]) // 4)
         start = top_piece_row(img)
         self.assertIsNotNone(start, "no piece in the well")
         wait_until(lambda: (top_piece_row(app.screenshot()) or 0) > start, 10,
