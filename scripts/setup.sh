@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, skipping whatever is already there.
-# Usage: scripts/setup.sh [play|package|test|web]   (package adds the packaging tools; test adds
-# those and the test and benchmark tools; web is what the browser build and its tests need instead)
+# Usage: scripts/setup.sh [play|package|test|web|windows]   (package adds the packaging tools;
+# test adds those and the test and benchmark tools, the Windows build's too; web is what the
+# browser build and its tests need instead; windows what the Windows cross-build needs)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
@@ -20,11 +21,17 @@ test_pkgs+=(libglm-dev)
 package_pkgs=(file)
 
 web_pkgs=(cmake make python3 emscripten chromium)
+# The Windows cross-build (dpkg-dev unpacks raylib's source); its tests run it under Wine and
+# cross-build googletest from its source.
+windows_pkgs=(cmake make python3 dpkg-dev g++-mingw-w64-x86-64-posix)
+windows_test_pkgs=(wine64 googletest)
 
 pkgs=("${play_pkgs[@]}")
 [ "$mode" = package ] && pkgs+=("${package_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${package_pkgs[@]}" "${test_pkgs[@]}")
 [ "$mode" = web ] && pkgs=("${web_pkgs[@]}")
+[ "$mode" = test ] && pkgs+=("${windows_pkgs[@]}" "${windows_test_pkgs[@]}")
+[ "$mode" = windows ] && pkgs=("${windows_pkgs[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -38,4 +45,4 @@ else
   say "system packages already installed"
 fi
 
-[ "$mode" = web ] || bash "$here/scripts/install-raylib.sh"
+[ "$mode" = web ] || [ "$mode" = windows ] || bash "$here/scripts/install-raylib.sh"

@@ -42,3 +42,6 @@ ctest --test-dir build/asan -R '^e2e_game$' --output-on-failure
 echo "[test] browser tests (the web build in headless Chromium)"
 bash scripts/web.sh
 python3 -B tests/web/test_page.py -v
+
+echo "[test] Windows tests (zorp.exe and its zip under Wine)"
+bash scripts/test-windows.sh

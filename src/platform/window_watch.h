@@ -4,10 +4,11 @@
 // `xdotool windowclose` does), raylib's X11 backend never reports it as closing and would
 // loop on without a window, so the game watches for the destruction itself.
 //
-// The game links the X11 watch (platform/x11/window_watch.cpp); tests link a scripted fake.
+// The game links its platform's watch (platform/x11 or platform/win32/window_watch.cpp);
+// tests link a scripted fake.
 
 // Starts watching the open window; the handle is raylib's GetWindowHandle(), on X11 the
-// window's id.
+// window's id, on Windows its HWND.
 void watchWindow(void* windowHandle);
 // Once per frame: true from the first call after the window was destroyed. Reads only what
 // the display server has already sent, with no round trip.

@@ -392,11 +392,15 @@ class Servers:
 
 
 class ServersTestCase(unittest.TestCase):
-    """A test case whose tests share one Servers block, started once for the class: cls.srv."""
+    """A test case whose tests share one Servers block, started once for the class: cls.srv.
+
+    ZORP_E2E_SCREEN ("1600x900") sets a larger screen than the default 1280 x 720.
+    """
 
     @classmethod
     def setUpClass(cls):
-        cls._servers = Servers()
+        width, height = (int(n) for n in os.environ.get("ZORP_E2E_SCREEN", "1280x720").split("x"))
+        cls._servers = Servers(width, height)
         cls.srv = cls._servers.__enter__()
 
     @classmethod

@@ -18,6 +18,14 @@ ROOT = os.environ["ZORP_ROOT"]  # assets are read relative to the working direct
 GAME_PRELOAD = os.environ.get("ZORP_GAME_PRELOAD", "")
 SANITIZED = os.environ.get("ZORP_SANITIZED") == "1"
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+# Set for the Windows build: the program that runs zorp.exe (Wine).
+RUNNER = os.environ.get("ZORP_GAME_RUNNER", "")
+UNDER_WINE = bool(RUNNER)
+
+
+def game_path(path):
+    """A folder as the game names it: under Wine, on the drive Z: that maps the root."""
+    return "Z:" + path.replace("/", "\\") if UNDER_WINE else path
 
 
 class GameEndToEnd(ServersTestCase):
@@ -25,7 +33,8 @@ class GameEndToEnd(ServersTestCase):
         env = dict(extra or {})
         if GAME_PRELOAD:
             env["LD_PRELOAD"] = GAME_PRELOAD
-        return App.start(self.srv, [GAME], cwd=cwd, timeout=timeout, extra=env, **kwargs)
+        argv = [RUNNER, GAME] if RUNNER else [GAME]
+        return App.start(self.srv, argv, cwd=cwd, timeout=timeout, extra=env, **kwargs)
 
     def start(self, cwd=ROOT, **kwargs):
         app = self.launch(cwd=cwd, **kwargs)
@@ -66,6 +75,8 @@ class GameEndToEnd(ServersTestCase):
         self.assertEqual(out.splitlines(), DESIGNED_LINES)
         self.assertTrue(out.endswith("\n"))
 
+    @unittest.skipIf(UNDER_WINE, "under Wine, an X window destroyed by another client leaves "
+                     "its Windows window alive, which cannot happen on Windows")
     def test_a_window_destroyed_by_another_program_ends_the_game_within_a_second(self):
         app = self.start()
         first_frame(app)
@@ -220,6 +231,8 @@ class GameEndToEnd(ServersTestCase):
         self.assertEqual(out.splitlines(), DESIGNED_LINES)
         return elapsed, err
 
+    @unittest.skipIf(UNDER_WINE, "the Windows build leaves its sound device to the system (under "
+                     "Wine, to Wine's audio driver) and watches for no sound server")
     def test_escape_ends_the_game_within_a_second_whatever_became_of_the_sound_server(self):
         def server_gone(app):
             self.srv.kill_pulse()
@@ -251,6 +264,8 @@ class GameEndToEnd(ServersTestCase):
                 print(f"\n{name}: Escape to exit {elapsed:.3f} s", file=sys.stderr)
                 self.assertLess(elapsed, 1.0)
 
+    @unittest.skipIf(UNDER_WINE, "the Windows build leaves its sound device to the system (under "
+                     "Wine, to Wine's audio driver) and watches for no sound server")
     def test_the_sound_server_goes_away_mid_game_and_a_new_one_brings_the_sound_back(self):
         self.keep_a_sound_server_for_the_next_tests()
         SinkRecorder(self.srv).start()  # a running sink: see the test above
@@ -291,7 +306,7 @@ class GameEndToEnd(ServersTestCase):
         self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
         notices = [line for line in err.splitlines() if "no res/ folder" in line]
         self.assertEqual(len(notices), 1, err[-2000:])
-        self.assertIn(empty, notices[0])
+        self.assertIn(game_path(empty), notices[0])
 
     def test_without_a_display_the_game_says_so_and_exits(self):
         app = self.launch(timeout=30, display=False)
@@ -300,6 +315,7 @@ class GameEndToEnd(ServersTestCase):
         self.assertIn("needs a graphical display", err)
 
     @unittest.skipIf(SANITIZED, "the play command builds and runs the normal build")
+    @unittest.skipIf(UNDER_WINE, "the play command builds and runs the Linux game")
     def test_play_command_without_a_display_says_so_and_exits(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)

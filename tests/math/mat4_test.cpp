@@ -18,6 +18,11 @@ constexpr Elements identityElements{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0,
 // cos of 90 degrees with the library's degree factor 0.017453292222222222, not pi / 180.
 const double cos90 = std::cos(90 * 0.017453292222222222);
 const double sin90 = std::sin(90 * 0.017453292222222222);
+// Elements built on the C library's cos near 90 degrees may differ between platforms in the
+// last bit of a cosine's scale: mingw's cos here is 0x1.cc553391a5fffp-26, glibc's (and the
+// compiler's folding) 0x1.cc553391a6262p-26, 2e-21 apart. They are compared within 1 ulp of
+// 1.0 (2.2e-16), which still tells the truncated factor's 2.68e-8 from the exact 6e-17.
+constexpr double cosineUlp = std::numeric_limits<double>::epsilon();
 
 Mat4 identity() {
   Mat4 m(0.0);
@@ -188,8 +193,8 @@ TEST(Mat4, RotateEuler) {
   // The truncated degree factor leaves cos(90) at about 2.68e-8 rather than 0.
   Mat4 aboutX = identity();
   aboutX.rotateEuler(90.0, 0.0, 0.0);
-  EXPECT_EQ(aboutX.m[5], cos90);
-  EXPECT_EQ(aboutX.m[10], cos90);
+  EXPECT_NEAR(aboutX.m[5], cos90, cosineUlp);
+  EXPECT_NEAR(aboutX.m[10], cos90, cosineUlp);
   EXPECT_NEAR(cos90, 2.6794896585e-8, 1e-17);
   EXPECT_EQ(aboutX.m[6], sin90);
   EXPECT_EQ(aboutX.m[9], -sin90);
@@ -227,8 +232,10 @@ TEST(Mat4, SetAxisRotation) {
   Vec3 axis(0, 0, 2);
   m.setAxisRotation(axis, 90.0);
   EXPECT_TRUE(axis == Vec3(0, 0, 1));
-  EXPECT_EQ(m.m, (Elements{cos90, -sin90, 0, 7, sin90, cos90, 0, 7, 0, 0, cos90 + (1 - cos90), 7,
-                          7, 7, 7, 1}));
+  expectNear(
+      m,
+      Elements{cos90, -sin90, 0, 7, sin90, cos90, 0, 7, 0, 0, cos90 + (1 - cos90), 7, 7, 7, 7, 1},
+      cosineUlp);
 
   // Turning the other way from rotateEuler: +x goes towards -y.
   Mat4 fresh = identity();
@@ -254,7 +261,7 @@ TEST(Mat4, SetAxisRotation) {
   Vec3 none;
   degenerate.setAxisRotation(none, 90.0);
   EXPECT_TRUE(none == Vec3());
-  EXPECT_EQ(degenerate.m[0], cos90);
+  EXPECT_NEAR(degenerate.m[0], cos90, cosineUlp);
   EXPECT_EQ(degenerate.m[1], 0);
 }
 

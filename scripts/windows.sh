@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Cross-builds the game for 64-bit Windows: build/windows/zorp.exe and
+# build/windows/zorp-<version>-windows-x64.zip (a folder with zorp.exe, res/, the README and the
+# licences). Installs what is missing (mingw-w64), builds raylib for Windows once into
+# .deps/raylib-win, and skips whatever is already done.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+say() { printf '[windows] %s\n' "$*"; }
+
+bash scripts/setup.sh windows
+toolchain="$here/cmake/mingw-w64-x86_64.cmake"
+
+prefix="$here/.deps/raylib-win"
+if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ] && [ -f "$prefix/share/doc/raylib/LICENSE" ]; then
+  say "raylib for Windows already built in .deps/raylib-win"
+else
+  work="$here/.deps/raylib-win-src"
+  bash scripts/fetch-raylib-source.sh "$work"
+  say "building raylib for Windows (RGFW backend, static)"
+  cmake -S "$work/srctree" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPLATFORM=RGFW \
+        -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+  cmake --build "$work/build" -j"$(nproc)" >/dev/null
+  cmake --install "$work/build" >/dev/null
+  # The zip ships raylib's licence.
+  install -D -m 644 "$work/srctree/LICENSE" "$prefix/share/doc/raylib/LICENSE"
+  rm -rf "$work"
+  say "installed into .deps/raylib-win"
+fi
+
+say "building the game into build/windows"
+# The windows preset; warnings stop the build only in our own runs (the test command sets
+# ZORP_WERROR).
+cmake --preset windows -DZORP_WERROR="${ZORP_WERROR:-OFF}" >/dev/null
+cmake --build --preset windows -j"$(nproc)"
+say "built build/windows/zorp.exe and $(cd build/windows && ls zorp-*-windows-x64.zip)"
+say "to play on Windows: unzip it anywhere and double-click zorp.exe in its folder"
