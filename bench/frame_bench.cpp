@@ -12,11 +12,12 @@
 // the floor; for reference also to a floor that clears the depth buffer too, as raylib does by
 // default. Then it starts itself N times each for the floor, a floor that draws one square
 // and the game, in turn, each in a fresh process (--start-up floor|drawing-floor|game), for
-// the peak RSS and the time from process start to the first frame shown. --only measures the floor and the one game state whose name
-// begins with STATE (for a profiler), --no-start-up leaves out the fresh processes.
+// the peak RSS and the time from process start to the first frame shown. --only measures the floor
+// and the one game state whose name begins with STATE (for a profiler), --no-start-up leaves out
+// the fresh processes.
+#include <fcntl.h>
 #include <raylib.h>
 #include <rlgl.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -238,8 +239,8 @@ bool runChild(const char* self, const char* which, const char* seconds, StartUp&
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(self), const_cast<char*>("--start-up"),
-                  const_cast<char*>(which), const_cast<char*>("--seconds"),
+  char* argv[] = {const_cast<char*>(self),    const_cast<char*>("--start-up"),
+                  const_cast<char*>(which),   const_cast<char*>("--seconds"),
                   const_cast<char*>(seconds), nullptr};
   pid_t pid = 0;
   const double started = now(CLOCK_MONOTONIC);
@@ -308,7 +309,12 @@ int main(int argc, char** argv) {
   const State states[] = {
       {"fresh game", freshGame, nothing},
       {"tall stack", tallStack, nothing},
-      {"paused", [](Game& s) { tallStack(s); s.paused = true; }, nothing},
+      {"paused",
+       [](Game& s) {
+         tallStack(s);
+         s.paused = true;
+       },
+       nothing},
       {"flashing rows", [](Game& s) { fourRowsFlashing(s, 1.0e12); }, nothing},
       // The flash ends at the first measured frame: 1596 sparks, then 2 s of their flight.
       {"2 s after a four-row clear", [](Game& s) { fourRowsFlashing(s, 1.0e12); },
@@ -379,11 +385,10 @@ int main(int argc, char** argv) {
   }
   std::printf("\nStart-up and memory, median of %d fresh processes each\n", rounds);
   std::printf("%-28s %12s %14s %12s\n", "", "floor", "drawing floor", "game");
-  std::printf("%-28s %12.1f %14.1f %12.1f   (x %.2f the floor's)\n",
-              "first frame after start, ms", median(first[0]), median(first[1]),
-              median(first[2]), median(firstRatio));
+  std::printf("%-28s %12.1f %14.1f %12.1f   (x %.2f the floor's)\n", "first frame after start, ms",
+              median(first[0]), median(first[1]), median(first[2]), median(firstRatio));
   std::printf("%-28s %12.1f %14.1f %12.1f   (floor +%.1f MiB, drawing floor +%.1f MiB)\n",
-              "peak RSS, MiB", median(peak[0]), median(peak[1]), median(peak[2]),
-              median(peakDelta), median(drawingPeakDelta));
+              "peak RSS, MiB", median(peak[0]), median(peak[1]), median(peak[2]), median(peakDelta),
+              median(drawingPeakDelta));
   return 0;
 }

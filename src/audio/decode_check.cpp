@@ -37,8 +37,7 @@ bool mp3StartDecodes(const char* fileName) {
   const std::vector<unsigned char> rest = readBytes(in, want - head.size());
   head.insert(head.end(), rest.begin(), rest.end());
   if (head.empty()) return false;
-  Wave wave = LoadWaveFromMemory(".mp3", head.data(),
-                                 static_cast<int>(head.size()));
+  Wave wave = LoadWaveFromMemory(".mp3", head.data(), static_cast<int>(head.size()));
   const bool decodes = IsWaveValid(wave);
   UnloadWave(wave);
   return decodes;

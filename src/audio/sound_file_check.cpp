@@ -95,7 +95,8 @@ bool mp3CutShort(std::istream& in, std::uint64_t size, const Byte* head) {
   const std::uint64_t held = size - start;
 
   Byte tag[16];
-  if (readAt(in, start + 4 + crc + sideInfo, tag, 16) && (tagIs(tag, "Xing") || tagIs(tag, "Info"))) {
+  if (readAt(in, start + 4 + crc + sideInfo, tag, 16) &&
+      (tagIs(tag, "Xing") || tagIs(tag, "Info"))) {
     const std::uint32_t flags = be32(tag + 4);  // 1: frame count present, 2: byte count present
     if ((flags & 2) == 0) return false;
     return be32(tag + ((flags & 1) != 0 ? 12 : 8)) > held;

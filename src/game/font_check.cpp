@@ -43,7 +43,8 @@ FontFileCheck checkFontFile(const char* path) {
                                      std::istreambuf_iterator<char>());
   if (d.size() < 12) return FontFileCheck::Damaged;
   const std::uint32_t version = readU32(d, 0);
-  if (version != 0x00010000u && version != 0x74727565u /* true */ && version != 0x4F54544Fu /* OTTO */)
+  if (version != 0x00010000u && version != 0x74727565u /* true */ &&
+      version != 0x4F54544Fu /* OTTO */)
     return FontFileCheck::Damaged;
 
   const std::size_t tables = readU16(d, 4);
@@ -70,5 +71,5 @@ FontFileCheck checkFontFile(const char* path) {
   }
   const bool outlines = (hasGlyf && hasLoca) || hasCff;
   return hasCmap && hasHead && hasHhea && hasHmtx && hasMaxp && outlines ? FontFileCheck::Intact
-                                                                          : FontFileCheck::Damaged;
+                                                                         : FontFileCheck::Damaged;
 }

@@ -32,7 +32,7 @@ struct Game {
   RenderTexture2D renderTarget{};  // keeps a copy of the drawn grid (see GridCache)
   GridCache gridCache;
   ParticleSystem particleSystem;
-  SoundManager soundManager;  // its construction starts the audio library
+  SoundManager soundManager;           // its construction starts the audio library
   std::vector<std::int32_t> soundIds;  // "Flip", "Move", "Set", "Line", "Full", "Crash"
   Playfield playfield;
   Shape templates[kTemplateCount];

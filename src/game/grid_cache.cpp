@@ -27,8 +27,8 @@ bool sameAsLastFrame(GridCache& cache, const Playfield& pf, int windowWidth, int
   return false;
 }
 
-std::vector<CachePiece> partsWithSquares(const Playfield& pf,
-                                         const std::vector<CachePiece>& layout, int square) {
+std::vector<CachePiece> partsWithSquares(const Playfield& pf, const std::vector<CachePiece>& layout,
+                                         int square) {
   // A row's runs of columns [first, last] to copy: drawn squares, and the empty ones between
   // them when fewer than kBridge.
   constexpr int kBridge = 8;

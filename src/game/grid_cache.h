@@ -31,8 +31,8 @@ bool sameAsLastFrame(GridCache& cache, const Playfield& pf, int windowWidth, int
 // shown: rectangles of rows alike, each row cut where it has a long stretch of empty squares
 // (copying few empty squares costs less than one more copy).
 // `square` is the squares' size in pixels.
-std::vector<CachePiece> partsWithSquares(const Playfield& pf,
-                                         const std::vector<CachePiece>& layout, int square);
+std::vector<CachePiece> partsWithSquares(const Playfield& pf, const std::vector<CachePiece>& layout,
+                                         int square);
 
 // Where the squares of a grid of `columns` x `rows` squares of `square` pixels go in a texture
 // of width x height pixels: the rows from the first, as many as the texture holds; the rows

@@ -9,9 +9,9 @@
 #include "core/random.h"
 #include "game/asset_folder.h"
 #include "game/desktop_loop.h"
-#include "platform/display_check.h"
 #include "game/game.h"
 #include "game/game_loop.h"
+#include "platform/display_check.h"
 #include "raylib.h"
 
 namespace {

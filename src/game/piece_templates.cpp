@@ -5,6 +5,8 @@
 namespace {
 
 // 16 values per template, row by row from the top, each row from the left: 0 Empty, 2 Block.
+// The rows of a template are spaced apart, so the formatter leaves the table as it is.
+// clang-format off
 constexpr std::int8_t kTemplateTable[kTemplateCount * 16] = {
     0, 2, 0, 0,  0, 2, 2, 0,  0, 0, 2, 0,  0, 0, 0, 0,  // 0: S standing
     0, 0, 2, 0,  0, 2, 2, 0,  0, 2, 0, 0,  0, 0, 0, 0,  // 1: Z standing
@@ -14,10 +16,11 @@ constexpr std::int8_t kTemplateTable[kTemplateCount * 16] = {
     0, 0, 0, 0,  0, 2, 2, 2,  0, 0, 2, 0,  0, 0, 0, 0,  // 5: T pointing down
     0, 0, 0, 0,  0, 2, 2, 0,  0, 2, 2, 0,  0, 0, 0, 0,  // 6: square
 };
+// clang-format on
 
 constexpr Color kTemplateFill[kTemplateCount] = {
-    {255, 161, 0, 255},  {253, 249, 0, 255}, {0, 121, 241, 255},  {230, 41, 55, 255},
-    {0, 228, 48, 255},   {200, 122, 255, 255}, {127, 106, 79, 255},
+    {255, 161, 0, 255}, {253, 249, 0, 255},   {0, 121, 241, 255},  {230, 41, 55, 255},
+    {0, 228, 48, 255},  {200, 122, 255, 255}, {127, 106, 79, 255},
 };
 
 constexpr Color kTemplateOutline{80, 80, 80, 255};

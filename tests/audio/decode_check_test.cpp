@@ -37,10 +37,16 @@ std::vector<char> id3Tag(std::size_t body, bool footer) {
   // Sized first and then filled in: GCC 12 at -O3 takes growing a 10-byte vector for an
   // out-of-bounds copy (a false -Warray-bounds alarm).
   std::vector<char> tag(10 + body + (footer ? 10 : 0), 0);
-  const char header[10] = {'I', 'D', '3', 4, 0, static_cast<char>(footer ? 0x10 : 0),
+  const char header[10] = {'I',
+                           'D',
+                           '3',
+                           4,
+                           0,
+                           static_cast<char>(footer ? 0x10 : 0),
                            static_cast<char>((body >> 21) & 0x7F),
                            static_cast<char>((body >> 14) & 0x7F),
-                           static_cast<char>((body >> 7) & 0x7F), static_cast<char>(body & 0x7F)};
+                           static_cast<char>((body >> 7) & 0x7F),
+                           static_cast<char>(body & 0x7F)};
   std::copy(std::begin(header), std::end(header), tag.begin());
   return tag;
 }
@@ -88,8 +94,7 @@ TEST(LoadMp3File, ReportsOnlyAWholeDecodableTrackAsLoaded) {
   };
   const Case cases[] = {
       {"the game's track", track, true},
-      {"its first half", std::vector<char>(track.begin(), track.begin() + track.size() / 2),
-       false},
+      {"its first half", std::vector<char>(track.begin(), track.begin() + track.size() / 2), false},
       {"the first 100 bytes", std::vector<char>(track.begin(), track.begin() + 100), false},
   };
   std::int32_t previous = -1;

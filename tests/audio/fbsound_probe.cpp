@@ -40,7 +40,8 @@ std::string writeTone(double seconds) {
     samples[i] = static_cast<std::int16_t>(std::lround(8192.0 * std::sin(phase)));
   }
   Wave wave{frames, rate, 16, 1, samples.data()};
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
       ("fbsound_probe_" + std::to_string(getpid()) + "_" + std::to_string(frames) + ".wav");
   ExportWave(wave, path.string().c_str());
   return path.string();
@@ -208,7 +209,8 @@ void missing(Tones& tones) {
 // A track is checked at load but decoded only when first played: a damaged file fails its
 // load, a track never played is still released, and the first play decodes and sounds it.
 void music(const std::string& track) {
-  const std::filesystem::path damaged = std::filesystem::temp_directory_path() /
+  const std::filesystem::path damaged =
+      std::filesystem::temp_directory_path() /
       ("fbsound_probe_" + std::to_string(getpid()) + "_damaged.mp3");
   {
     std::vector<char> noise(40000);
@@ -224,8 +226,7 @@ void music(const std::string& track) {
   sayFlag("load", FBS_LOAD_MP3FILE(damaged.string().c_str(), &bad, ""));
   sayFlag("load", FBS_LOAD_MP3FILE(track.c_str(), &spare, ""));
   std::filesystem::remove(damaged);
-  say("handles " + std::to_string(good) + " " + std::to_string(bad) + " " +
-      std::to_string(spare));
+  say("handles " + std::to_string(good) + " " + std::to_string(bad) + " " + std::to_string(spare));
   sayFlag("destroywave", FBS_DESTROY_WAVE(&spare));
   sayFlag("destroywave", FBS_DESTROY_WAVE(&spare));
   std::int32_t none = -1;

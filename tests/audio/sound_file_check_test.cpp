@@ -49,7 +49,8 @@ std::string fmtChunk(bool bigEndian = false) {
 std::string wav(std::uint32_t bytes, std::uint32_t declared, const std::string& before = "",
                 const std::string& form = "RIFF") {
   const bool big = form == "RIFX";
-  const std::string rest = "WAVE" + fmtChunk(big) + before + chunk("data", declared, filler(bytes), big);
+  const std::string rest =
+      "WAVE" + fmtChunk(big) + before + chunk("data", declared, filler(bytes), big);
   return form + u32(static_cast<std::uint32_t>(rest.size()), big) + rest;
 }
 
@@ -79,7 +80,8 @@ std::string mp3(const std::string& headerTag, std::size_t total, bool declareByt
 // flag 0x10 appends the 10-byte footer, which the size leaves out.
 std::string id3Tag(std::uint32_t body, unsigned char flags = 0) {
   std::string size(4, '\0');
-  for (int i = 0; i < 4; ++i) size[static_cast<std::size_t>(3 - i)] = static_cast<char>((body >> (7 * i)) & 0x7F);
+  for (int i = 0; i < 4; ++i)
+    size[static_cast<std::size_t>(3 - i)] = static_cast<char>((body >> (7 * i)) & 0x7F);
   const std::string version = std::string("\4\0", 2) + static_cast<char>(flags);
   const std::string footer = (flags & 0x10) != 0 ? "3DI" + version + size : "";
   return "ID3" + version + size + std::string(body, '\0') + footer;
@@ -191,9 +193,9 @@ TEST(SoundFileCheck, WhatItCannotJudgeIsLeftToTheDecoder) {
 }
 
 TEST(SoundFileCheck, TheGamesOwnSoundsAreWholeAndTheirFirstHalvesAreCut) {
-  for (const char* name : {"sfx/snd/flip.wav", "sfx/snd/move.wav", "sfx/snd/set.wav",
-                           "sfx/snd/line.wav", "sfx/snd/full.wav", "sfx/snd/crash.wav",
-                           "sfx/mus/Glass Room.mp3"}) {
+  for (const char* name :
+       {"sfx/snd/flip.wav", "sfx/snd/move.wav", "sfx/snd/set.wav", "sfx/snd/line.wav",
+        "sfx/snd/full.wav", "sfx/snd/crash.wav", "sfx/mus/Glass Room.mp3"}) {
     SCOPED_TRACE(name);
     const std::string path = std::string(ZORP_SOURCE_DIR) + "/res/" + name;
     EXPECT_FALSE(soundFileCutShort(path.c_str()));

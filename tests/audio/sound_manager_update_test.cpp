@@ -73,8 +73,8 @@ TEST_F(SoundManagerTest, OffsetsRoundToTheNearestIntegerHalvesToEven) {
     double offset;
     std::int32_t rounded;
   };
-  const Case cases[] = {{0.5, 0},  {-0.5, 0}, {1.5, 2},      {2.5, 2},       {-2.5, -2},
-                        {3.5, 4},  {-1.5, -2}, {0.4999999, 0}, {2.5000001, 3}, {-3.7, -4}};
+  const Case cases[] = {{0.5, 0}, {-0.5, 0},  {1.5, 2},       {2.5, 2},       {-2.5, -2},
+                        {3.5, 4}, {-1.5, -2}, {0.4999999, 0}, {2.5000001, 3}, {-3.7, -4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
     const std::int32_t k = addSource(sm, 0, 0, "S");
@@ -95,7 +95,7 @@ TEST_F(SoundManagerTest, InTheGamesOwnUseAVoiceGetsOneVolumeCallInItsLife) {
   for (int play = 0; play < 3; ++play) {
     setSourcePosition(sm, k, Vec2{0, 0});
     playSource(sm, k, 1);
-    update(sm);     // starts voice 0
+    update(sm);  // starts voice 0
     setLoops(0, 1);
     for (int frame = 0; frame < 5; ++frame) update(sm);
     setLoops(0, 0);  // finished
@@ -232,9 +232,9 @@ TEST_F(SoundManagerTest, UnloadAllReleasesVoicesThenEffectWavesAndKeepsTheMusic)
   addSource(sm, 1, 0, "B");
   clearCalls();
   unloadAll(sm);
-  EXPECT_THAT(trace(), ElementsAre("FBS_DESTROY_SOUND 0", "FBS_DESTROY_SOUND 1",
-                                   "FBS_DESTROY_SOUND 2", "FBS_DESTROY_WAVE 0",
-                                   "FBS_DESTROY_WAVE 1"));
+  EXPECT_THAT(trace(),
+              ElementsAre("FBS_DESTROY_SOUND 0", "FBS_DESTROY_SOUND 1", "FBS_DESTROY_SOUND 2",
+                          "FBS_DESTROY_WAVE 0", "FBS_DESTROY_WAVE 1"));
   EXPECT_TRUE(sm.waves.empty());
   EXPECT_TRUE(sm.sources.empty());
   ASSERT_EQ(sm.music.size(), 1u);

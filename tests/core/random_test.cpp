@@ -29,7 +29,7 @@ TEST(Random, SeedFromClockTruncatesAndKeepsLow32Bits) {
   const Case cases[] = {
       {0.0, 0u},
       {12345.999, 12345u},
-      {4294967296.0 + 5.5, 5u},     // only the low 32 bits
+      {4294967296.0 + 5.5, 5u},  // only the low 32 bits
       {4294967295.75, 4294967295u},
   };
   for (const Case& c : cases) EXPECT_EQ(seedFromClockReading(c.seconds), c.seed) << c.seconds;

@@ -53,11 +53,11 @@ struct State {
   // The test's thread only.
   AudioCallback processor = nullptr;  // kept by reset(), as raylib keeps it
   int processorsAttached = 0;
-  std::vector<FakeSound> sounds;  // a Sound's buffer is its index + 1
+  std::vector<FakeSound> sounds;       // a Sound's buffer is its index + 1
   std::set<std::string> failingFiles;  // LoadWave answers an empty wave for these
   int nextWaveTag = 0;
   std::set<std::size_t> liveWaves;  // decoded and not yet unloaded
-  int misuses = 0;  // unloads of a wave that was not live, sounds made from one
+  int misuses = 0;                  // unloads of a wave that was not live, sounds made from one
   std::vector<Call> calls;
   std::vector<std::string> log;
 };

@@ -69,8 +69,8 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
                     float rotation, Color tint) {
   record("DrawTexturePro",
          {double(texture.id), double(texture.width), double(texture.height), source.x, source.y,
-          source.width, source.height, dest.x, dest.y, dest.width, dest.height, origin.x,
-          origin.y, rotation},
+          source.width, source.height, dest.x, dest.y, dest.width, dest.height, origin.x, origin.y,
+          rotation},
          {}, tint);
 }
 

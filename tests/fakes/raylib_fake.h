@@ -23,9 +23,9 @@ struct State {
   std::set<int> keysPressed;  // IsKeyPressed answers true for these
   bool shouldClose = false;   // WindowShouldClose's answer
   int nextTextureId = 1;
-  int renderWidth = 1280;   // the window's size in pixels, as GetRenderWidth/Height answer
+  int renderWidth = 1280;  // the window's size in pixels, as GetRenderWidth/Height answer
   int renderHeight = 720;
-  int glVersion = 3;        // rlGetVersion's answer: RL_OPENGL_33
+  int glVersion = 3;  // rlGetVersion's answer: RL_OPENGL_33
 };
 
 State& state();

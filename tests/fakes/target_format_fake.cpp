@@ -4,5 +4,7 @@
 void matchWindowPixelOrder(const Texture2D& texture) {
   fake_raylib::state().calls.push_back(
       {"matchWindowPixelOrder",
-       {double(texture.id), double(texture.width), double(texture.height)}, {}, {}});
+       {double(texture.id), double(texture.width), double(texture.height)},
+       {},
+       {}});
 }

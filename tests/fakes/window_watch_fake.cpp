@@ -20,7 +20,8 @@ void record(const char* name) { fake_raylib::state().calls.push_back({name, {}, 
 
 void watchWindow(void* windowHandle) {
   // Only the window the fake raylib opened may be watched.
-  record(windowHandle == fake_raylib::kWindowHandle ? "watchWindow" : "watchWindow (not the window)");
+  record(windowHandle == fake_raylib::kWindowHandle ? "watchWindow"
+                                                    : "watchWindow (not the window)");
 }
 
 bool windowGone() {

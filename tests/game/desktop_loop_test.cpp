@@ -24,9 +24,9 @@ TEST_F(DesktopLoop, EndsOnACloseRequestOrAGoneWindowThroughTheShutdown) {
       {"window destroyed before the third frame's check", false, 3, 3},
       {"window already gone at the first check", false, 1, 1},
   };
-  const std::set<std::string> watched = {"watchWindow",   "BeginDrawing", "stopWatchingWindow",
-                                         "UnloadRenderTexture", "UnloadTexture", "UnloadFont",
-                                         "CloseWindow"};
+  const std::set<std::string> watched = {
+      "watchWindow",   "BeginDrawing", "stopWatchingWindow", "UnloadRenderTexture",
+      "UnloadTexture", "UnloadFont",   "CloseWindow"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();  // a freshly started game for each case

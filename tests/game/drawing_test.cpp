@@ -144,8 +144,8 @@ class Drawing : public GameFixture {
 
   static std::multiset<Key> keys(const std::vector<Square>& drawn) {
     std::multiset<Key> out;
-    for (const Square& s : drawn) out.insert({s.outline, s.x, s.y, s.w, s.h, s.color.r,
-                                              s.color.g, s.color.b, s.color.a});
+    for (const Square& s : drawn)
+      out.insert({s.outline, s.x, s.y, s.w, s.h, s.color.r, s.color.g, s.color.b, s.color.a});
     return out;
   }
 
@@ -217,8 +217,8 @@ TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
     const char* text;
     std::vector<double> args;
   };
-  const Text texts[] = {{"Score 1600", {10, 10, 20}}, {"Level 12", {10, 30, 20}},
-                        {"NEXT", {890, 60, 20}}};
+  const Text texts[] = {
+      {"Score 1600", {10, 10, 20}}, {"Level 12", {10, 30, 20}}, {"NEXT", {890, 60, 20}}};
   // The texts touch no square, so their place among the squares does not matter.
   ASSERT_EQ(drawnTexts.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
@@ -240,8 +240,8 @@ TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
 // drawn, or copied back from the render target, or (without framebuffer blits, as on OpenGL
 // ES 2) drawn in every frame.
 TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
-  const Color colours[] = {{255, 161, 0, 255}, {0, 121, 241, 255}, {230, 41, 55, 255},
-                           {0, 228, 48, 255}};
+  const Color colours[] = {
+      {255, 161, 0, 255}, {0, 121, 241, 255}, {230, 41, 55, 255}, {0, 228, 48, 255}};
   for (int r = 20; r <= 29; ++r)
     for (int c = 1; c <= 19; c += 1 + r % 3) lockColouredBlock(c, r, colours[(c + r) % 4]);
   setPiece(6, 8, 5);
@@ -284,8 +284,8 @@ TEST_F(Drawing, TheGridIsCopiedAgainOnlyWhenWhatItShowsChanges) {
       {"nothing", [](Game&) {}, false},
       {"a piece locks", [](Game& g) { lockPiece(g, 5, 20); }, true},
       {"a locked square's fill", [](Game& g) { cellAt(g.playfield, 3, 29).fill.g ^= 1; }, true},
-      {"a locked square's outline",
-       [](Game& g) { cellAt(g.playfield, 3, 29).outline.b ^= 1; }, true},
+      {"a locked square's outline", [](Game& g) { cellAt(g.playfield, 3, 29).outline.b ^= 1; },
+       true},
       {"a wall's fill", [](Game& g) { cellAt(g.playfield, 0, 4).fill.r ^= 1; }, true},
       {"an empty square's colours",
        [](Game& g) {
@@ -303,7 +303,11 @@ TEST_F(Drawing, TheGridIsCopiedAgainOnlyWhenWhatItShowsChanges) {
       {"a restart", [](Game& g) { resetPlayfield(g); }, true},
       {"the window's height", [](Game&) { fake_raylib::state().renderHeight = 700; }, true},
       {"the window's width", [](Game&) { fake_raylib::state().renderWidth = 1000; }, true},
-      {"the piece and the preview", [](Game& g) { ++g.pieceY; rotateShape(g.nextPiece); },
+      {"the piece and the preview",
+       [](Game& g) {
+         ++g.pieceY;
+         rotateShape(g.nextPiece);
+       },
        false},
   };
   for (const Case& k : cases) {

@@ -29,7 +29,8 @@ TEST(FontCheck, AcceptsTheGameFontAndRejectsDamagedCopies) {
   EXPECT_EQ(checkFontFile(real.c_str()), FontFileCheck::Intact);
   EXPECT_EQ(checkFontFile((real + ".missing").c_str()), FontFileCheck::Missing);
 
-  std::vector<char> truncated(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(font.size() / 2));
+  std::vector<char> truncated(font.begin(),
+                              font.begin() + static_cast<std::ptrdiff_t>(font.size() / 2));
   std::vector<char> flipped = font;
   flipped[font.size() / 2] = static_cast<char>(flipped[font.size() / 2] ^ 0x5A);
   std::vector<char> noise(3000);
@@ -41,8 +42,10 @@ TEST(FontCheck, AcceptsTheGameFontAndRejectsDamagedCopies) {
     const char* name;
     const std::vector<char>& bytes;
   };
-  const Case cases[] = {{"truncated.ttf", truncated}, {"flipped.ttf", flipped},
-                        {"noise.ttf", noise},         {"tiny.ttf", tiny},
+  const Case cases[] = {{"truncated.ttf", truncated},
+                        {"flipped.ttf", flipped},
+                        {"noise.ttf", noise},
+                        {"tiny.ttf", tiny},
                         {"directory.ttf", directoryOnly}};
   for (const Case& c : cases) {
     const std::string path = writeTemp(c.name, c.bytes);

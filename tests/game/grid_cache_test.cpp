@@ -26,8 +26,8 @@ TEST(CacheLayout, HoldsEverySquareOnceInsideTheTextureOrNothing) {
       {21, 31, 0, 0, 0},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.columns << "x" << k.rows << " in " << k.width << "x"
-                                    << k.height);
+    SCOPED_TRACE(testing::Message()
+                 << k.columns << "x" << k.rows << " in " << k.width << "x" << k.height);
     const auto pieces = cacheLayout(k.columns, k.rows, 20, k.width, k.height);
     ASSERT_EQ(pieces.size(), k.pieces);
     if (pieces.empty()) continue;

@@ -90,7 +90,8 @@ TEST_F(Grid, FourTurnsRestoreEveryTemplate) {
     for (int i = 0; i < 4; ++i) rotateShape(s);
     EXPECT_EQ(pattern(s), pattern(game->templates[t])) << t;
     for (int c = 0; c < 4; ++c)
-      for (int r = 0; r < 4; ++r) EXPECT_EQ(s.cells[c][r].fill.r, game->templates[t].cells[c][r].fill.r);
+      for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(s.cells[c][r].fill.r, game->templates[t].cells[c][r].fill.r);
   }
 }
 
@@ -177,8 +178,8 @@ TEST_F(Grid, LockCopiesOnlyBlockSquaresAndStaysInsideTheGrid) {
   lockPiece(*game, 0, 29);
   EXPECT_EQ(cellAt(game->playfield, 1, 29).occupancy, Block);
   EXPECT_EQ(cellAt(game->playfield, 1, 30).occupancy, Block);  // a locked square overwrites
-  lockPiece(*game, -2, 3);                                       // wholly left of the grid
-  lockPiece(*game, 20, 3);                                       // box column 1 in column 21
+  lockPiece(*game, -2, 3);                                     // wholly left of the grid
+  lockPiece(*game, 20, 3);                                     // box column 1 in column 21
   for (int c = 0; c <= 20; ++c)
     for (int r = 0; r <= 28; ++r)
       EXPECT_EQ(cellAt(game->playfield, c, r).occupancy, cellAt(before, c, r).occupancy);

@@ -523,10 +523,10 @@ TEST(Startup, OpensTheWindowAndLoadsTheSoundsInOrder) {
   std::vector<std::string> loads;
   for (const auto& c : fake_fbsound::state().calls)
     if (c.name == "FBS_LOAD_WAVFILE" || c.name == "FBS_LOAD_MP3FILE") loads.push_back(c.text);
-  EXPECT_EQ(loads, (std::vector<std::string>{
-                       "res/sfx/snd/flip.wav", "res/sfx/snd/move.wav", "res/sfx/snd/set.wav",
-                       "res/sfx/snd/line.wav", "res/sfx/snd/full.wav", "res/sfx/snd/crash.wav",
-                       "res/sfx/mus/Glass Room.mp3"}));
+  EXPECT_EQ(loads, (std::vector<std::string>{"res/sfx/snd/flip.wav", "res/sfx/snd/move.wav",
+                                             "res/sfx/snd/set.wav", "res/sfx/snd/line.wav",
+                                             "res/sfx/snd/full.wav", "res/sfx/snd/crash.wav",
+                                             "res/sfx/mus/Glass Room.mp3"}));
   const auto creates = fake_fbsound::callsNamed("FBS_CREATE_SOUND");
   ASSERT_EQ(creates.size(), 12u);
   for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(creates[i].args[0], double(i / 2));

@@ -22,8 +22,8 @@ std::string windowSizeNow(void* windowHandle) {
   unsigned int height = 0xbeef;
   unsigned int border = 7;
   unsigned int depth = 7;
-  XGetGeometry(display, static_cast<Window>(reinterpret_cast<std::uintptr_t>(windowHandle)),
-               &root, &x, &y, &width, &height, &border, &depth);
+  XGetGeometry(display, static_cast<Window>(reinterpret_cast<std::uintptr_t>(windowHandle)), &root,
+               &x, &y, &width, &height, &border, &depth);
   XSync(display, False);
   XSetErrorHandler(previous);
   XCloseDisplay(display);

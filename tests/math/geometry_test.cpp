@@ -37,9 +37,9 @@ TEST(Geometry, ClosestPointOnSegment) {
       {{0, 0, 0}, {10, 0, 0}, {5, 3, 0}, {5, 0, 0}},
       {{0, 0, 0}, {10, 0, 0}, {-2, 1, 0}, {0, 0, 0}},
       {{0, 0, 0}, {10, 0, 0}, {12, 0, 0}, {10, 0, 0}},
-      {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {10, 0, 0}},   // projects exactly onto b
-      {{0, 0, 0}, {10, 0, 0}, {0, -7, 2}, {0, 0, 0}},    // projects exactly onto a
-      {{1, 1, 1}, {1, 1, 1}, {5, 5, 5}, {1, 1, 1}},      // a degenerate segment gives a
+      {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {10, 0, 0}},  // projects exactly onto b
+      {{0, 0, 0}, {10, 0, 0}, {0, -7, 2}, {0, 0, 0}},   // projects exactly onto a
+      {{1, 1, 1}, {1, 1, 1}, {5, 5, 5}, {1, 1, 1}},     // a degenerate segment gives a
       {{2, 2, 2}, {2, 2, 6}, {9, -3, 5}, {2, 2, 5}},
   };
   for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST(Geometry, SegmentCrossesPlaneStrictly) {
   };
   const Case cases[] = {
       {{0.2, 0.2, -1}, {0.2, 0.2, 1}, true},
-      {{5, 5, 1}, {5, 5, -1}, true},  // outside the triangle: the plane still counts
+      {{5, 5, 1}, {5, 5, -1}, true},          // outside the triangle: the plane still counts
       {{0.2, 0.2, 0}, {0.2, 0.2, 1}, false},  // an end on the plane
       {{0.2, 0.2, -1}, {0.2, 0.2, 0}, false},
       {{0.2, 0.2, 1}, {0.2, 0.2, 2}, false},
@@ -105,8 +105,8 @@ TEST(Geometry, SameSideAndPointInTriangleIncludeTheBoundary) {
     bool inside;
   };
   const Case cases[] = {
-      {{0.2, 0.2, 0}, true},  {{0.5, 0, 0}, true},   {{0.5, 0.5, 0}, true},
-      {{0, 0, 0}, true},      {{1, 0, 0}, true},     {{0.6, 0.6, 0}, false},
+      {{0.2, 0.2, 0}, true},   {{0.5, 0, 0}, true},     {{0.5, 0.5, 0}, true},
+      {{0, 0, 0}, true},       {{1, 0, 0}, true},       {{0.6, 0.6, 0}, false},
       {{-0.1, 0.2, 0}, false}, {{0.2, -0.1, 0}, false},
   };
   for (const Case& c0 : cases) {
@@ -209,11 +209,10 @@ TEST(Geometry, BoxesOverlapInclusively) {
     bool overlap;
   };
   const Case2 flat[] = {
-      {{0, 0}, {1, 1}, {1, 1}, {2, 2}, true},  // touching corners
+      {{0, 0}, {1, 1}, {1, 1}, {2, 2}, true},     // touching corners
       {{0, 0}, {1, 1}, {-1, 0.5}, {0, 3}, true},  // touching edge
-      {{0, 0}, {4, 4}, {1, 1}, {2, 2}, true},  // contained
-      {{0, 0}, {1, 1}, {1.5, 0}, {2, 1}, false},
-      {{0, 0}, {1, 1}, {0, -2}, {1, -0.5}, false},
+      {{0, 0}, {4, 4}, {1, 1}, {2, 2}, true},     // contained
+      {{0, 0}, {1, 1}, {1.5, 0}, {2, 1}, false}, {{0, 0}, {1, 1}, {0, -2}, {1, -0.5}, false},
   };
   for (const Case2& c : flat) {
     EXPECT_EQ(boxesOverlap2D(c.aMin, c.aMax, c.bMin, c.bMax), c.overlap);
@@ -235,7 +234,7 @@ TEST(Geometry, PointInBoxIncludesTheFaces) {
     bool inside;
   };
   const Case cases[] = {
-      {{0, 0, 0}, true},     {{1, 2, 3}, true},     {{0.5, 2, 1}, true},
+      {{0, 0, 0}, true},      {{1, 2, 3}, true},        {{0.5, 2, 1}, true},
       {{above, 1, 1}, false}, {{0.5, below, 1}, false}, {{0.5, 1, 3.5}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(pointInBox(c.p, lo, hi), c.inside) << toString(c.p);
@@ -289,9 +288,9 @@ TEST(Geometry, ClassifyPointAgainstPlane) {
   };
   const Case cases[] = {
       {{0, 0, 3}, 0.5, PlaneSide::InFront, 4},
-      {{7, 7, 1}, 0.5, PlaneSide::Behind, 0},  // on the plane
+      {{7, 7, 1}, 0.5, PlaneSide::Behind, 0},                     // on the plane
       {{0, 0, 1.2}, 0.5, PlaneSide::Behind, 0.3999999999999999},  // in front, within e
-      {{0, 0, 1.25}, 0.5, PlaneSide::InFront, 0.5},  // exactly e: in front
+      {{0, 0, 1.25}, 0.5, PlaneSide::InFront, 0.5},               // exactly e: in front
       {{0, 0, -1}, 0.5, PlaneSide::Behind, -4},
       {{0, 0, 1}, 0.0, PlaneSide::InFront, 0},  // no tolerance: on the plane is not behind
   };

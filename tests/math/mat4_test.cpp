@@ -73,7 +73,7 @@ TEST(Mat4, ProductWithIdentityAndSquare) {
   EXPECT_EQ((identity() * c).m, c.m);
   EXPECT_EQ((c * identity()).m, c.m);
 
-  const Elements squared{90, 100, 110, 120, 202, 228, 254, 280,
+  const Elements squared{90,  100, 110, 120, 202, 228, 254, 280,
                          314, 356, 398, 440, 426, 484, 542, 600};
   EXPECT_EQ((c * c).m, squared);
   Mat4 m = counting();
@@ -154,8 +154,8 @@ TEST(Mat4, TranslateAndScalePostMultiply) {
       {"Vec2", [](Mat4& m) { m.translate(Vec2(5, 6)); }, 5, 6, 0},
       {"Vec3", [](Mat4& m) { m.translate(Vec3(5, 6, 7)); }, 5, 6, 7},
       {"doubles", [](Mat4& m) { m.translate(5.0, 6.0, 7.0); }, 5, 6, 7},
-      {"ints", [](Mat4& m) { m.translate(std::int32_t{5}, std::int32_t{6}, std::int32_t{7}); },
-       5, 6, 7},
+      {"ints", [](Mat4& m) { m.translate(std::int32_t{5}, std::int32_t{6}, std::int32_t{7}); }, 5,
+       6, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -406,8 +406,8 @@ TEST(Mat4, ShadowMatrix) {
 // A basis from one direction: the third column is the unit direction, and the three columns are
 // orthonormal and right-handed, whatever the direction.
 TEST(Mat4, BasisFromDirectionIsOrthonormal) {
-  const Vec3 directions[] = {{0, 0, 1},  {0, 0, -1},       {1, 0, 0},     {0, 1, 0},
-                             {0, -3, 0}, {1, 2, 3},        {-3, 0.5, -1e-4}, {0.577, 0.577, 0.578},
+  const Vec3 directions[] = {{0, 0, 1},    {0, 0, -1},      {1, 0, 0},        {0, 1, 0},
+                             {0, -3, 0},   {1, 2, 3},       {-3, 0.5, -1e-4}, {0.577, 0.577, 0.578},
                              {1, 1e-9, 0}, {-1e-9, 0, -0.0}};
   for (const Vec3& d : directions) {
     SCOPED_TRACE(toString(d));

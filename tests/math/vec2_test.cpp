@@ -74,10 +74,8 @@ TEST(Vec2, AngleBetween) {
     double angle;
   };
   const Case cases[] = {
-      {{1, 0}, {0, 1}, std::numbers::pi / 2},
-      {{0, 1}, {1, 0}, std::numbers::pi / 2},
-      {{1, 0}, {-1, 0}, std::numbers::pi},
-      {{0, 0}, {1, 0}, std::numbers::pi / 2},
+      {{1, 0}, {0, 1}, std::numbers::pi / 2}, {{0, 1}, {1, 0}, std::numbers::pi / 2},
+      {{1, 0}, {-1, 0}, std::numbers::pi},    {{0, 0}, {1, 0}, std::numbers::pi / 2},
       {{1, 0}, {0, 0}, std::numbers::pi / 2},
   };
   for (const Case& c : cases) {
@@ -121,10 +119,8 @@ TEST(Vec2, ClampVector2) {
     Vector2 v, lo, hi, want;
   };
   const Case cases[] = {
-      {{5, -5}, {0, 0}, {1, 1}, {1, 0}},
-      {{0.5f, 0.25f}, {0, 0}, {1, 1}, {0.5f, 0.25f}},
-      {{1, 0}, {0, 0}, {1, 1}, {1, 0}},
-      {{5, -5}, {2, 2}, {1, 1}, {2, 2}},
+      {{5, -5}, {0, 0}, {1, 1}, {1, 0}},      {{0.5f, 0.25f}, {0, 0}, {1, 1}, {0.5f, 0.25f}},
+      {{1, 0}, {0, 0}, {1, 1}, {1, 0}},       {{5, -5}, {2, 2}, {1, 1}, {2, 2}},
       {{1.5f, 1.5f}, {2, 2}, {1, 1}, {2, 2}},
   };
   for (const Case& c : cases) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string assetPath(const std::string& relative) { return std::string(ZORP_SOURCE_DIR) + "/" + relative; }
+std::string assetPath(const std::string& relative) {
+  return std::string(ZORP_SOURCE_DIR) + "/" + relative;
+}
 
 // raylib logs every successful load at INFO; only trouble is worth reading in a test run.
 [[maybe_unused]] const int quietLog = [] {
@@ -27,8 +29,12 @@ struct Pcm {
   std::vector<float> samples;
 
   std::size_t frames() const { return channels == 0 ? 0 : samples.size() / channels; }
-  double seconds() const { return sampleRate == 0 ? 0.0 : static_cast<double>(frames()) / sampleRate; }
-  float at(std::size_t frame, unsigned channel) const { return samples[frame * channels + channel]; }
+  double seconds() const {
+    return sampleRate == 0 ? 0.0 : static_cast<double>(frames()) / sampleRate;
+  }
+  float at(std::size_t frame, unsigned channel) const {
+    return samples[frame * channels + channel];
+  }
 };
 
 Pcm loadPcm(const std::string& relative) {
@@ -54,7 +60,8 @@ float peakOf(const std::vector<float>& samples) {
 // RMS over frames [from, to), all channels.
 double rmsOf(const Pcm& pcm, std::size_t from, std::size_t to) {
   double sum = 0.0;
-  for (std::size_t i = from * pcm.channels; i < to * pcm.channels; ++i) sum += double(pcm.samples[i]) * pcm.samples[i];
+  for (std::size_t i = from * pcm.channels; i < to * pcm.channels; ++i)
+    sum += double(pcm.samples[i]) * pcm.samples[i];
   return std::sqrt(sum / static_cast<double>((to - from) * pcm.channels));
 }
 
@@ -91,8 +98,10 @@ TEST(AssetTexture, SmokeIsASoftWhitePuffWithTransparentCorners) {
 
   // Soft: alpha never rises on the way out from the centre, along a row and along a diagonal.
   for (int d = 1; mid + d < w; ++d) {
-    EXPECT_LE(GetImageColor(image, mid + d, mid).a, GetImageColor(image, mid + d - 1, mid).a) << "row step " << d;
-    EXPECT_LE(GetImageColor(image, mid + d, mid + d).a, GetImageColor(image, mid + d - 1, mid + d - 1).a)
+    EXPECT_LE(GetImageColor(image, mid + d, mid).a, GetImageColor(image, mid + d - 1, mid).a)
+        << "row step " << d;
+    EXPECT_LE(GetImageColor(image, mid + d, mid + d).a,
+              GetImageColor(image, mid + d - 1, mid + d - 1).a)
         << "diagonal step " << d;
   }
   UnloadImage(image);
@@ -128,18 +137,21 @@ TEST_P(AssetEffect, IsShortCleanAndWellLevelled) {
   // Starting or stopping away from zero would click every time the effect plays.
   for (unsigned ch = 0; ch < pcm.channels; ++ch) {
     EXPECT_LT(std::fabs(pcm.at(0, ch)), 0.01F) << "channel " << ch << " starts with a click";
-    EXPECT_LT(std::fabs(pcm.at(pcm.frames() - 1, ch)), 0.01F) << "channel " << ch << " ends with a click";
+    EXPECT_LT(std::fabs(pcm.at(pcm.frames() - 1, ch)), 0.01F)
+        << "channel " << ch << " ends with a click";
   }
 }
 
 const EffectCase kEffects[] = {
-    {"Flip", "res/sfx/snd/flip.wav", 0.05, 0.3},  {"Move", "res/sfx/snd/move.wav", 0.01, 0.08},
-    {"Set", "res/sfx/snd/set.wav", 0.1, 0.5},     {"Line", "res/sfx/snd/line.wav", 0.2, 1.0},
-    {"Full", "res/sfx/snd/full.wav", 0.4, 1.2},   {"Crash", "res/sfx/snd/crash.wav", 0.3, 1.2},
+    {"Flip", "res/sfx/snd/flip.wav", 0.05, 0.3}, {"Move", "res/sfx/snd/move.wav", 0.01, 0.08},
+    {"Set", "res/sfx/snd/set.wav", 0.1, 0.5},    {"Line", "res/sfx/snd/line.wav", 0.2, 1.0},
+    {"Full", "res/sfx/snd/full.wav", 0.4, 1.2},  {"Crash", "res/sfx/snd/crash.wav", 0.3, 1.2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Effects, AssetEffect, testing::ValuesIn(kEffects),
-                         [](const testing::TestParamInfo<EffectCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<EffectCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(AssetEffects, SuitTheirEvents) {
   const Pcm flip = loadPcm("res/sfx/snd/flip.wav");
@@ -181,7 +193,8 @@ TEST(AssetMusic, GlassRoomDecodesAndLoopsWithoutAJolt) {
   const std::size_t n = pcm.frames();
   for (unsigned ch = 0; ch < pcm.channels; ++ch) {
     auto bend = [&](std::size_t f) {  // |second difference| at frame f, wrapping around the ends
-      return std::fabs(pcm.at((f + 1) % n, ch) - 2.0F * pcm.at(f, ch) + pcm.at((f + n - 1) % n, ch));
+      return std::fabs(pcm.at((f + 1) % n, ch) - 2.0F * pcm.at(f, ch) +
+                       pcm.at((f + n - 1) % n, ch));
     };
     std::vector<float> inner;
     inner.reserve(n);
@@ -207,7 +220,8 @@ TEST(AssetFont, MoonOfJupiterRastersTheGlyphsTheGameAsksFor) {
   auto find = [&](int codepoint) -> const GlyphInfo* {
     const GlyphInfo* begin = glyphs;
     const GlyphInfo* end = glyphs + count;
-    const GlyphInfo* g = std::find_if(begin, end, [&](const GlyphInfo& x) { return x.value == codepoint; });
+    const GlyphInfo* g =
+        std::find_if(begin, end, [&](const GlyphInfo& x) { return x.value == codepoint; });
     return g == end ? nullptr : g;
   };
   for (int cp = 32; cp < 32 + 250; ++cp) {
@@ -222,8 +236,10 @@ TEST(AssetFont, MoonOfJupiterRastersTheGlyphsTheGameAsksFor) {
     ASSERT_NE(g, nullptr) << ch;
     EXPECT_GT(g->advanceX, 0) << ch;
     ASSERT_TRUE(g->image.data != nullptr && g->image.width > 0 && g->image.height > 0) << ch;
-    const auto* pixels = static_cast<const unsigned char*>(g->image.data);  // one grey byte per pixel
-    EXPECT_TRUE(std::any_of(pixels, pixels + g->image.width * g->image.height, [](unsigned char v) { return v > 128; }))
+    const auto* pixels =
+        static_cast<const unsigned char*>(g->image.data);  // one grey byte per pixel
+    EXPECT_TRUE(std::any_of(pixels, pixels + g->image.width * g->image.height,
+                            [](unsigned char v) { return v > 128; }))
         << ch << " has no ink";
   }
   UnloadFontData(glyphs, count);

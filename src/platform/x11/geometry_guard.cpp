@@ -23,9 +23,9 @@ GeometryQuery xlibGeometry() {
 
 long failedGeometryQueries() { return failures.load(std::memory_order_relaxed); }
 
-extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x,
-                               int* y, unsigned int* width, unsigned int* height,
-                               unsigned int* border, unsigned int* depth) {
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y,
+                               unsigned int* width, unsigned int* height, unsigned int* border,
+                               unsigned int* depth) {
   const GeometryQuery xlib = xlibGeometry();
   const Status status =
       xlib != nullptr ? xlib(display, drawable, root, x, y, width, height, border, depth) : 0;
