@@ -9,6 +9,9 @@ jobs=$(nproc)
 
 bash scripts/setup.sh test
 
+echo "[test] C++ formatting"
+bash scripts/check-format.sh
+
 # Our own builds treat warnings as errors (the presets set it; the web build reads this).
 export ZORP_WERROR=ON
 
