@@ -4,8 +4,8 @@
 // server gone, that thread waits for ever on the dead connection, and closing the device waits
 // for that thread: the layer wakes it so that it sees the close request.
 //
-// The desktop links platform/x11/audio_thread.cpp, the browser platform/web/audio_thread.cpp;
-// tests link a fake.
+// The Linux desktop links platform/x11/audio_thread.cpp, the browser and Windows
+// platform/audio_thread_none.cpp; tests link a fake.
 
 // Whether a device that stops asking for samples means its server went away. A browser holds
 // its audio until the first key press, so there a silent device is normal.

@@ -97,18 +97,24 @@ def load_game(page, url):
         game_view(page)), 60, interval=0.2, message="the first drawn frame")
 
 
+def serve_and_open_browser(cls):
+    """Gives a test class a server of the web build, a Chromium and a page at the natural size,
+    all closed with the class."""
+    if not os.path.isfile(os.path.join(WEB, "zorp.html")):
+        raise FileNotFoundError(f"no web build in {WEB} (bash scripts/web.sh makes it)")
+    cls.server = StaticServer(WEB)
+    cls.addClassCleanup(cls.server.close)
+    cls.browser = Chromium()
+    cls.addClassCleanup(cls.browser.close)
+    cls.page = cls.browser.page()
+    cls.page.set_viewport(*NATURAL_VIEWPORT)
+
+
 class PageInBrowser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not os.path.isfile(os.path.join(WEB, "zorp.html")):
-            raise FileNotFoundError(f"no web build in {WEB} (bash scripts/web.sh makes it)")
-        cls.server = StaticServer(WEB)
-        cls.addClassCleanup(cls.server.close)
-        cls.browser = Chromium()
-        cls.addClassCleanup(cls.browser.close)
-        cls.page = cls.browser.page()
+        serve_and_open_browser(cls)
         cls.page.add_script(GESTURE_RULE)
-        cls.page.set_viewport(*NATURAL_VIEWPORT)
 
     def setUp(self):
         self.first = self.load_game()
@@ -291,14 +297,7 @@ NO_WEBGL = """
 class PageWhileLoadingOrFailing(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not os.path.isfile(os.path.join(WEB, "zorp.html")):
-            raise FileNotFoundError(f"no web build in {WEB} (bash scripts/web.sh makes it)")
-        cls.server = StaticServer(WEB)
-        cls.addClassCleanup(cls.server.close)
-        cls.browser = Chromium()
-        cls.addClassCleanup(cls.browser.close)
-        cls.page = cls.browser.page()
-        cls.page.set_viewport(*NATURAL_VIEWPORT)
+        serve_and_open_browser(cls)
 
     def tearDown(self):
         self.page.pump_events()
