@@ -6,45 +6,48 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 jobs=$(nproc)
+# Each step says how long the run has taken so far, so a slow step shows in the log.
+step() { echo "[test] $1 (${SECONDS}s in)"; }
 
 bash scripts/setup.sh test
 
-echo "[test] C++ formatting"
+step "C++ formatting"
 bash scripts/check-format.sh
 
 # Our own builds treat warnings as errors (the presets set it; the web build reads this).
 export ZORP_WERROR=ON
 
-echo "[test] building (warnings as errors)"
+step "building (warnings as errors)"
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$jobs"
 
-echo "[test] building with AddressSanitizer and UndefinedBehaviorSanitizer"
+step "building with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 
-echo "[test] unit tests"
+step "unit tests"
 ctest --test-dir build/default -LE e2e -j"$jobs" --output-on-failure
 
-echo "[test] unit tests under the sanitizers"
+step "unit tests under the sanitizers"
 ctest --test-dir build/asan -LE e2e -j"$jobs" --output-on-failure
 
-echo "[test] building with Clang (warnings as errors) and its unit tests"
+step "building with Clang (warnings as errors) and its unit tests"
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j"$jobs"
 ctest --test-dir build/clang -LE e2e -j"$jobs" --output-on-failure
 
-echo "[test] end-to-end tests (Xvfb, PulseAudio null sink)"
+step "end-to-end tests (Xvfb, PulseAudio null sink)"
 ctest --test-dir build/default -L e2e --output-on-failure
 
 # The game's own end-to-end tests again, on the sanitizer build with leak detection on
 # (tests/e2e/lsan.supp names the leaks that are not ours).
-echo "[test] end-to-end game tests under the sanitizers"
+step "end-to-end game tests under the sanitizers"
 ctest --test-dir build/asan -R '^e2e_game$' --output-on-failure
 
-echo "[test] browser tests (the web build in headless Chromium)"
+step "browser tests (the web build in headless Chromium)"
 bash scripts/web.sh
 python3 -B tests/web/test_page.py -v
 
-echo "[test] Windows tests (zorp.exe and its zip under Wine)"
+step "Windows tests (zorp.exe and its zip under Wine)"
 bash scripts/test-windows.sh
+step "all passed"
