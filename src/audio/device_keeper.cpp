@@ -1,5 +1,6 @@
 #include "audio/device_keeper.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,16 +27,22 @@ void keep(std::shared_ptr<KeeperShared> shared, bool closeFirst, double retrySec
   // A close that does not return leaves raylib's device in use: no open may follow it.
   bool usable = !closeFirst || closeDeviceWaking(2.0);
   if (!usable) TraceLog(LOG_WARNING, "AUDIO: the lost device did not close; sound stays off");
+  // A failed open fills stderr with the audio libraries' complaints, and a machine with no
+  // sound at all fails every one: each failure doubles the wait, up to 16 times the first.
+  // A server whose socket refuses costs no try and no longer wait.
+  double wait = retrySeconds;
   std::unique_lock lock(shared->mutex);
   while (usable && !shared->stop) {
-    if (shared->wake.wait_for(lock, Seconds(retrySeconds), [&] { return shared->stop; })) break;
+    if (shared->wake.wait_for(lock, Seconds(wait), [&] { return shared->stop; })) break;
     lock.unlock();
-    const bool open = audioServerMayAnswer() && openRaylibDevice();
+    const bool tried = audioServerMayAnswer();
+    const bool open = tried && openRaylibDevice();
     lock.lock();
     if (open) {
       shared->reopened = true;
       break;
     }
+    if (tried) wait = std::min(2.0 * wait, 16.0 * retrySeconds);
   }
   shared->ended = true;
   shared->wake.notify_all();

@@ -12,7 +12,8 @@ struct DeviceKeeper {
 };
 
 // Starts the thread: it closes the device first when closeFirst, then tries to open it every
-// retrySeconds until it is open or the keeper is stopped.
+// retrySeconds until it is open or the keeper is stopped; after each failed open the wait
+// doubles, up to 16 times retrySeconds.
 void startKeeper(DeviceKeeper& keeper, bool closeFirst, double retrySeconds);
 // True once the thread has opened the device; the thread has then ended.
 bool keeperReopened(DeviceKeeper& keeper);

@@ -26,7 +26,9 @@
 // 1.5 s has lost its server. The layer says so once on stderr, and its sounds behave as with
 // no device; handles keep their numbers and their volume and pan. Another thread closes the
 // lost device and tries every 2 s to open one (also when there was none at FBS_INIT),
-// skipping the tries while the sound server's socket refuses connections; once one opens,
+// skipping the tries while the sound server's socket refuses connections and waiting twice as
+// long after each open that fails, up to 32 s, so that a machine without sound does not fill
+// stderr with the audio libraries' complaints; once one opens,
 // every handle's sound is made again from its wave, and the plays FBS_PLAY_WAVE still owed
 // start again from the beginning. No call waits for any of it, and closing at exit takes a
 // bounded time whatever the server did.

@@ -190,6 +190,20 @@ TEST_F(DeviceLoss, WithNoServerAtStartSoundComesOnceOneAnswers) {
   EXPECT_EQ(fake::loadedSoundsOf(1).size(), 1u);
 }
 
+// Every failed open has the audio libraries write their complaints to stderr: on a machine
+// without sound the tries thin out (doubling waits of 5 ms up to 80 ms here: about 8 in 0.4 s,
+// not 80), and a server that comes later is still found within the longest wait.
+TEST_F(DeviceLoss, WithNoSoundAnywhereTheTriesThinOutAndAServerIsStillFound) {
+  fake::state().serverUp = false;
+  EXPECT_FALSE(FBS_INIT(44100, 2, 3, 2048, 0, 0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const int tries = fake::state().tries;
+  EXPECT_GE(tries, 4);   // 1 at start, then after 5, 15, 35 ms...
+  EXPECT_LE(tries, 15);  // a try every 5 ms would make 80
+  bringServerBack();
+  EXPECT_EQ(fake::state().opens, 1);
+}
+
 // Only a device that has asked for samples and then stopped, while the game ran on, is lost: a
 // new one may be slow to start asking (a fresh PulseAudio null sink takes about two seconds),
 // and a machine waking from sleep calls the layer before the audio thread has run again.

@@ -23,6 +23,7 @@ void reset() {
   State& s = state();
   s.serverUp = true;
   s.ready = false;
+  s.tries = 0;
   s.opens = 0;
   s.closes = 0;
   s.wakes = 0;
@@ -108,6 +109,7 @@ void wakeAudioThread() {
 void forgetAudioThread() {}
 
 void InitAudioDevice(void) {
+  ++state().tries;
   if (!state().serverUp) return;
   ++state().opens;
   state().ready = true;

@@ -39,6 +39,7 @@ struct State {
   // Touched by the layer's own threads as well.
   std::atomic<bool> serverUp{true};
   std::atomic<bool> ready{false};
+  std::atomic<int> tries{0};  // InitAudioDevice calls, opened or not
   std::atomic<int> opens{0};
   std::atomic<int> closes{0};
   std::atomic<int> wakes{0};
