@@ -2,10 +2,9 @@
 // pumpLayer), so repeats and the release of finished FBS_PLAY_WAVE sounds happen at the next
 // call after a play ends; the game calls FBS_GET_SOUNDLOOPS every frame, which keeps repeats
 // within a frame of each other.
-#include <chrono>
-
 #include "audio/fbs_layer.h"
 #include "audio/fbsound.h"
+#include "core/clock.h"
 #include "raylib.h"
 
 FbsLayer& fbsLayer() {
@@ -15,12 +14,9 @@ FbsLayer& fbsLayer() {
 
 namespace {
 
-FbsLayer& layer() { return fbsLayer(); }
-
 FbsLayer& pumped() {
-  FbsLayer& l = layer();
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  watchDevice(l, std::chrono::duration<double>(now).count());
+  FbsLayer& l = fbsLayer();
+  watchDevice(l, clockSeconds());
   pumpLayer(l);
   return l;
 }
@@ -31,13 +27,13 @@ FbsSound* pumpedSound(std::int32_t handle) { return findSound(pumped(), handle);
 
 bool FBS_SET_PLUGPATH(const char* path) {
   if (path == nullptr) return false;
-  layer().plugPath = path;
+  fbsLayer().plugPath = path;
   return true;
 }
 
 bool FBS_INIT(std::int32_t rate, std::int32_t channels, std::int32_t buffers, std::int32_t frames,
               std::int32_t plugIndex, std::int32_t deviceIndex) {
-  FbsLayer& l = layer();
+  FbsLayer& l = fbsLayer();
   // raylib chooses its own device format and mixing buffers; the settings are kept as given.
   l.rate = rate;
   l.channels = channels;
@@ -49,19 +45,19 @@ bool FBS_INIT(std::int32_t rate, std::int32_t channels, std::int32_t buffers, st
 }
 
 bool FBS_LOAD_WAVFILE(const char* fileName, std::int32_t* wave) {
-  const std::int32_t handle = addWave(layer(), fileName);
+  const std::int32_t handle = addWave(fbsLayer(), fileName);
   // The handle is written even for a failed load, so the caller's entry names its own empty
   // wave instead of keeping a number that may belong to another.
   if (wave != nullptr) *wave = handle;
-  return wave != nullptr && IsWaveValid(*findWave(layer(), handle));
+  return wave != nullptr && IsWaveValid(*findWave(fbsLayer(), handle));
 }
 
 bool FBS_LOAD_MP3FILE(const char* fileName, std::int32_t* wave, const char* /*tmpFile*/) {
   // raylib decodes MP3 in memory, so no temporary file is needed; the decoding waits for the
   // first sound made from the track.
-  const std::int32_t handle = addDeferredWave(layer(), fileName);
+  const std::int32_t handle = addDeferredWave(fbsLayer(), fileName);
   if (wave != nullptr) *wave = handle;
-  return wave != nullptr && waveLoaded(layer(), handle);
+  return wave != nullptr && waveLoaded(fbsLayer(), handle);
 }
 
 bool FBS_CREATE_SOUND(std::int32_t wave, std::int32_t* sound) {

@@ -14,3 +14,7 @@ void watchWindow(void* windowHandle);
 // the display server has already sent, with no round trip.
 bool windowGone();
 void stopWatchingWindow();
+
+// What every platform's watch prints on stderr, once, when it finds the window gone.
+inline constexpr const char kWindowGoneLine[] =
+    "ZORP!: the window was destroyed by another program; closing the game.\n";

@@ -30,7 +30,7 @@ bool windowGone() {
   if (w.window == nullptr || w.gone) return w.gone;
   if (!IsWindow(w.window)) {
     w.gone = true;
-    std::fputs("ZORP!: the window was destroyed by another program; closing the game.\n", stderr);
+    std::fputs(kWindowGoneLine, stderr);
   }
   return w.gone;
 }

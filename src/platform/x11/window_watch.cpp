@@ -26,7 +26,7 @@ int ignoreError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 void noteGone() {
   watch().gone = true;
-  std::fputs("ZORP!: the window was destroyed by another program; closing the game.\n", stderr);
+  std::fputs(kWindowGoneLine, stderr);
 }
 
 }  // namespace
