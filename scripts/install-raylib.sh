@@ -22,13 +22,6 @@ if [ -n "$ver" ] && [ "$ver" != "(none)" ] && dpkg --compare-versions "$ver" ge 
 fi
 
 # Otherwise build the distribution's source package.
-work="$here/.deps/raylib-src"
-bash "$here/scripts/fetch-raylib-source.sh" "$work"
-
 say "building raylib (RGFW backend, static)"
-cmake -S "$work/srctree" -B "$work/build" -DPLATFORM=RGFW -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-cmake --build "$work/build" -j"$(nproc)" >/dev/null
-cmake --install "$work/build" >/dev/null
-rm -rf "$work"
+bash "$here/scripts/build-raylib.sh" "$prefix" -DPLATFORM=RGFW
 say "installed into .deps/raylib"

@@ -18,15 +18,9 @@ prefix="$here/.deps/raylib-web"
 if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ]; then
   say "raylib for the web already built in .deps/raylib-web"
 else
-  work="$here/.deps/raylib-web-src"
-  bash scripts/fetch-raylib-source.sh "$work"
   say "building raylib for the web"
-  emcmake cmake -S "$work/srctree" -B "$work/build" -DPLATFORM=Web -DBUILD_SHARED_LIBS=OFF \
-        -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_C_FLAGS="-include $here/src/platform/web/glfw_missing.h" >/dev/null
-  cmake --build "$work/build" -j"$(nproc)" >/dev/null
-  cmake --install "$work/build" >/dev/null
-  rm -rf "$work"
+  RAYLIB_CONFIGURE="emcmake cmake" bash scripts/build-raylib.sh "$prefix" -DPLATFORM=Web \
+    -DCMAKE_C_FLAGS="-include $here/src/platform/web/glfw_missing.h"
   say "installed into .deps/raylib-web"
 fi
 

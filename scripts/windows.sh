@@ -15,17 +15,8 @@ prefix="$here/.deps/raylib-win"
 if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ] && [ -f "$prefix/share/doc/raylib/LICENSE" ]; then
   say "raylib for Windows already built in .deps/raylib-win"
 else
-  work="$here/.deps/raylib-win-src"
-  bash scripts/fetch-raylib-source.sh "$work"
   say "building raylib for Windows (RGFW backend, static)"
-  cmake -S "$work/srctree" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPLATFORM=RGFW \
-        -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-  cmake --build "$work/build" -j"$(nproc)" >/dev/null
-  cmake --install "$work/build" >/dev/null
-  # The zip ships raylib's licence.
-  install -D -m 644 "$work/srctree/LICENSE" "$prefix/share/doc/raylib/LICENSE"
-  rm -rf "$work"
+  bash scripts/build-raylib.sh "$prefix" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPLATFORM=RGFW
   say "installed into .deps/raylib-win"
 fi
 
