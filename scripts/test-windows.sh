@@ -33,12 +33,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   env -u DISPLAY bash tests/windows/wine_run.sh wineboot --init >/dev/null 2>&1
 fi
 say "building the unit tests for Windows"
-# RelWithDebInfo, as the Linux test build: GCC 12 at -O3 takes a std::vector resize in the
-# tests for an out-of-bounds copy (a known false alarm).
-cmake -S . -B build/windows-tests -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DZORP_BENCH=OFF -Draylib_DIR="$here/.deps/raylib-win/lib/cmake/raylib" \
-      -DGTest_DIR="$gtest/lib/cmake/GTest" -DZORP_WINEPREFIX="$WINEPREFIX" \
-      -DZORP_WERROR="${ZORP_WERROR:-OFF}" >/dev/null
+# Into the Windows build itself, so that the tests run the exe that ships (the zip was made
+# from it by scripts/windows.sh, and it is not built again).
+cmake --preset windows -DZORP_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest" \
+      -DZORP_WINEPREFIX="$WINEPREFIX" -DZORP_WERROR="${ZORP_WERROR:-OFF}" >/dev/null
 # The unit tests need no display. Wine's server stays up for them all: by default it quits 3 s
 # after its last program, and a test starting in that moment loses its connection ("wine
 # client error"). Its helpers start first, on /dev/null (see tests/windows/wine_run.sh).
@@ -49,15 +47,14 @@ wineserver=$(command -v wineserver || true)
 # Whatever Wine still runs in the prefix at the end stops with the script.
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 env -u DISPLAY bash tests/windows/wine_run.sh cmd /c exit </dev/null >/dev/null 2>&1
-env -u DISPLAY cmake --build build/windows-tests -j"$jobs"
-cmake --build build/windows-tests --target zorp_zip
+env -u DISPLAY cmake --build build/windows-cmake -j"$jobs"
 
 say "unit tests under Wine"
-env -u DISPLAY ctest --test-dir build/windows-tests -LE e2e -j"$jobs" --output-on-failure
+env -u DISPLAY ctest --test-dir build/windows-cmake -LE e2e -j"$jobs" --output-on-failure
 # The end-to-end tests start one X display after another: Wine's desktop belongs to the display
 # it started on, so its server comes and goes with them.
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
 
 say "end-to-end tests under Wine (Xvfb, PulseAudio null sink)"
-ctest --test-dir build/windows-tests -L e2e --output-on-failure
+ctest --test-dir build/windows-cmake -L e2e --output-on-failure

@@ -10,11 +10,7 @@ file(MAKE_DIRECTORY ${dir} ${OUT_DIR})
 
 execute_process(COMMAND ${STRIP} -o ${dir}/zorp.exe ${EXE} COMMAND_ERROR_IS_FATAL ANY)
 file(COPY ${SOURCE}/res DESTINATION ${dir})
-file(COPY ${SOURCE}/README.md DESTINATION ${dir})
-# The project's own licence, once the tree has one.
-if(EXISTS ${SOURCE}/LICENSE)
-  file(COPY ${SOURCE}/LICENSE DESTINATION ${dir})
-endif()
+file(COPY ${SOURCE}/README.md ${SOURCE}/LICENSE DESTINATION ${dir})
 file(COPY_FILE ${RAYLIB_LICENSE} ${dir}/raylib-LICENSE.txt)
 
 file(COPY_FILE ${dir}/zorp.exe ${OUT_DIR}/zorp.exe)
