@@ -20,9 +20,14 @@ const double cos90 = std::cos(90 * 0.017453292222222222);
 const double sin90 = std::sin(90 * 0.017453292222222222);
 // Elements built on the C library's cos near 90 degrees may differ between platforms in the
 // last bit of a cosine's scale: mingw's cos here is 0x1.cc553391a5fffp-26, glibc's (and the
-// compiler's folding) 0x1.cc553391a6262p-26, 2e-21 apart. They are compared within 1 ulp of
-// 1.0 (2.2e-16), which still tells the truncated factor's 2.68e-8 from the exact 6e-17.
+// compiler's folding) 0x1.cc553391a6262p-26, 2e-21 apart. On Windows they are compared within
+// 1 ulp of 1.0 (2.2e-16), which still tells the truncated factor's 2.68e-8 from the exact
+// 6e-17; elsewhere the C library and the compiler agree, and the comparison stays exact.
+#ifdef _WIN32
 constexpr double cosineUlp = std::numeric_limits<double>::epsilon();
+#else
+constexpr double cosineUlp = 0.0;
+#endif
 
 Mat4 identity() {
   Mat4 m(0.0);
