@@ -57,4 +57,8 @@ env -u DISPLAY ctest --test-dir build/windows-cmake -LE e2e -j"$jobs" --output-o
 "$wineserver" -w
 
 say "end-to-end tests under Wine (Xvfb, PulseAudio null sink)"
-ctest --test-dir build/windows-cmake -L e2e --output-on-failure
+# Wine with Mesa's software GL once faulted inside its own teardown of the window's GL context
+# (after raylib had unloaded everything and before the window was gone), and not again in over
+# 200 starts: a suite that fails runs once more, and a second failure fails the run. The Linux
+# end-to-end tests get no second try.
+ctest --test-dir build/windows-cmake -L e2e --output-on-failure --repeat until-pass:2
