@@ -4,7 +4,7 @@
 // server gone, that thread waits for ever on the dead connection, and closing the device waits
 // for that thread: the layer wakes it so that it sees the close request.
 //
-// The Linux desktop links platform/x11/audio_thread.cpp, the browser and Windows
+// The Linux desktop links platform/linux/audio_thread.cpp, the browser and Windows
 // platform/audio_thread_none.cpp; tests link a fake.
 
 // Whether a device that stops asking for samples means its server went away. A browser holds
