@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/fbs_layer.h"
 #include "audio/fbsound.h"
 #include "raylib_audio_fake.h"
 
@@ -47,9 +48,11 @@ TEST_F(AudioLayer, ADeferredTrackIsDecodedOnceForAllItsSoundsAndReleasedCleanly)
   ASSERT_EQ(sounds.size(), 3u);
   for (const auto& s : sounds) EXPECT_EQ(s.fromWave, decodings[0].buffer);
 
-  // The play-once sound goes once its play has ended; the named ones and the wave go now.
+  // The play-once sound goes once its play has ended, and the layer keeps nothing of it; the
+  // named ones and the wave go now.
   fake::endPlays();
   EXPECT_TRUE(FBS_DESTROY_SOUND(&first));
+  EXPECT_TRUE(fbsLayer().unnamed.empty());
   EXPECT_TRUE(FBS_DESTROY_SOUND(&second));
   EXPECT_TRUE(FBS_DESTROY_WAVE(&wave));
   expectAllReleased();

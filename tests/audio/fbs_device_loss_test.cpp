@@ -240,13 +240,15 @@ TEST_F(DeviceLoss, ShuttingDownEndsWhateverTheDeviceDoes) {
     const char* name;
     State::Close close;
     bool lose;
-    int closes;  // closes that returned
+    bool reopen;  // the keeper opens a device again, and no frame follows before the exit
+    int closes;   // closes that returned
   };
   const Case cases[] = {
-      {"a server all along", State::Close::Prompt, false, 1},
-      {"a close waiting for the woken audio thread", State::Close::UntilWoken, false, 1},
-      {"a close that never returns", State::Close::Stuck, false, 0},
-      {"lost, then closed by the keeper", State::Close::UntilWoken, true, 1},
+      {"a server all along", State::Close::Prompt, false, false, 1},
+      {"a close waiting for the woken audio thread", State::Close::UntilWoken, false, false, 1},
+      {"a close that never returns", State::Close::Stuck, false, false, 0},
+      {"lost, then closed by the keeper", State::Close::UntilWoken, true, false, 1},
+      {"lost, then opened again just before the exit", State::Close::UntilWoken, true, true, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,6 +260,12 @@ TEST_F(DeviceLoss, ShuttingDownEndsWhateverTheDeviceDoes) {
     if (c.lose) {
       loseServer();
       ASSERT_TRUE(framesUntil([] { return fake::state().closes == 1; }));
+    }
+    if (c.reopen) {
+      fake::state().serverUp = true;
+      for (int i = 0; i < 2000 && fake::state().opens < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(fake::state().opens, 2);
     }
     shutDownLayer(fbsLayer());
     EXPECT_EQ(fake::state().closes, c.closes);

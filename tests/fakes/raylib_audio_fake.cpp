@@ -8,8 +8,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/audio_thread.h"
-
 namespace fake_raylib_audio {
 
 State& state() {
@@ -28,6 +26,7 @@ void reset() {
   s.closes = 0;
   s.wakes = 0;
   s.close = State::Close::Prompt;
+  s.opening = nullptr;
   // raylib keeps a mixed processor for the life of the process, as the layer knows.
   s.sounds.clear();
   s.failingFiles.clear();
@@ -95,30 +94,19 @@ using fake_raylib_audio::FakeSound;
 using fake_raylib_audio::state;
 using fake_raylib_audio::State;
 
-// The audio thread, as the layer's platform sees it: waking it ends a close that waits for it.
-bool audioServerCanVanish() { return true; }
-bool audioServerMayAnswer() { return true; }  // opens that fail are the fake's to script
-void beforeOpeningAudio() {}
-void afterOpeningAudio(bool /*opened*/) {}
-void noteAudioThread() {}
-void wakeAudioThread() {
-  std::lock_guard lock(state().mutex);
-  ++state().wakes;
-  state().changed.notify_all();
-}
-void forgetAudioThread() {}
-
 void InitAudioDevice(void) {
   ++state().tries;
   if (!state().serverUp) return;
   ++state().opens;
   state().ready = true;
+  if (state().opening) state().opening();
 }
 
 void CloseAudioDevice(void) {
   State& s = state();
   std::unique_lock lock(s.mutex);
-  if (s.close == State::Close::UntilWoken) s.changed.wait(lock, [&] { return s.wakes > 0; });
+  if (s.close == State::Close::UntilWoken)
+    s.changed.wait(lock, [&] { return s.wakes > 0 || s.released; });
   if (s.close == State::Close::Stuck) s.changed.wait(lock, [&] { return s.released; });
   s.ready = false;
   ++s.closes;

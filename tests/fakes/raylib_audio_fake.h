@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -49,7 +50,10 @@ struct State {
   std::atomic<Close> close{Close::Prompt};
   std::mutex mutex;
   std::condition_variable changed;
-  bool released = false;  // under mutex: lets a stuck close return
+  bool released = false;  // under mutex: lets a stuck or unwoken close return
+  // Run on the opening thread once a device opens, as a real open starts its audio thread
+  // there; set by the test before it opens, or empty.
+  std::function<void()> opening;
 
   // The test's thread only.
   AudioCallback processor = nullptr;  // kept by reset(), as raylib keeps it
@@ -77,7 +81,7 @@ FakeSound* soundOf(const Sound& sound);
 // Sounds made so far from the wave with this tag that are still loaded.
 std::vector<FakeSound*> loadedSoundsOf(int waveTag);
 int linesLogged(const std::string& part);
-// Ends a stuck close.
+// Ends a stuck close, or one waiting for a wake.
 void releaseClose();
 
 }  // namespace fake_raylib_audio

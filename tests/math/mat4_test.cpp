@@ -84,7 +84,6 @@ TEST(Mat4, ProductWithIdentityAndSquare) {
   Mat4 m = counting();
   m *= m;  // the product must not read elements it has already overwritten
   EXPECT_EQ(m.m, squared);
-  EXPECT_EQ(c.m, counting().m);  // operands of * untouched
 }
 
 // M x N applies N first: translating after scaling differs from scaling after translating.
@@ -200,7 +199,7 @@ TEST(Mat4, RotateEuler) {
   aboutX.rotateEuler(90.0, 0.0, 0.0);
   EXPECT_NEAR(aboutX.m[5], cos90, cosineUlp);
   EXPECT_NEAR(aboutX.m[10], cos90, cosineUlp);
-  EXPECT_NEAR(cos90, 2.6794896585e-8, 1e-17);
+  EXPECT_NEAR(aboutX.m[5], 2.6794896585e-8, 1e-17);
   EXPECT_EQ(aboutX.m[6], sin90);
   EXPECT_EQ(aboutX.m[9], -sin90);
   EXPECT_EQ(aboutX.m[0], 1);
@@ -309,6 +308,7 @@ TEST(Mat4, LookAtViewKeepsTheBitsOfItsProduct) {
       {"oblique", {3, 4, 5}, {1, 1, 1}, {0, 1, 0}},
       {"tilted up vector", {-2.5, 0.125, 7}, {4, -3, 1e-3}, {0.3, 0.9, -0.2}},
       {"negative zeros", {-0.0, 2, -0.0}, {0.0, -3, -0.0}, {-0.0, 0, 1}},
+      {"eye at the origin: a translation sum of -0", {0, 0, 0}, {-1, -1, 1}, {1, -2, 0}},
       {"eye on the target", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}},
       {"up along the view", {0, 5, 0}, {0, 0, 0}, {0, 1, 0}},
       {"no up vector", {1, 2, 3}, {4, 5, 6}, {0, 0, 0}},

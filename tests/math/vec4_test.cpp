@@ -50,6 +50,9 @@ TEST(Vec4, OperatorsWorkComponentWise) {
 TEST(Vec4, DotIncludesW) {
   EXPECT_EQ(dot(Vec4(1, 2, 3, 4), Vec4(1, 1, 1, 1)), 10);
   EXPECT_EQ(dot(Vec4(0, 0, 0, 3), Vec4(5, 5, 5, 2)), 6);
+  // The sum runs left to right: ((1 + 1e16) - 1e16) + 1 is 1, while 1 + 1e16 and -1e16 + 1
+  // both round back to +-1e16, so (x + y) + (z + w) would give 0.
+  EXPECT_EQ(dot(Vec4(1, 1e16, -1e16, 1), Vec4(1, 1, 1, 1)), 1);
 }
 
 // Only x, y, z take part; the result keeps the left w and ignores the right one.

@@ -170,7 +170,7 @@ class Chromium:
 # Windows virtual key codes, which is what the page's keyCode reports.
 _KEYS = {"ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38),
          "ArrowRight": ("ArrowRight", 39), "ArrowDown": ("ArrowDown", 40),
-         "p": ("KeyP", 80)}
+         "p": ("KeyP", 80), " ": ("Space", 32)}
 
 
 class Page:

@@ -148,13 +148,16 @@ class PageInBrowser(unittest.TestCase):
         self.assertIsNotNone(start)
         fallen = wait_until(lambda: (lambda box: box if box[1] > start[1] else None)(
             piece_box(game_view(self.page))), 10, interval=0.2, message="a gravity step")
-        # A small viewport: the arrow keys must still not scroll the page.
-        self.page.set_viewport(1000, 500)
-        self.addCleanup(self.page.set_viewport, *NATURAL_VIEWPORT)
+        # The page itself never overflows, but a page or frame around it would scroll on the
+        # arrows and the space bar unless their default is prevented: a listener added after
+        # the page's sees whether it was.
+        self.page.evaluate("window.notKept = []; addEventListener('keydown', (e) => {"
+                           " if (!e.defaultPrevented) notKept.push(e.key); })")
         self.assertEqual(self.page.evaluate("document.activeElement.id"), "canvas")
         self.page.hold_key("ArrowRight", 0.4)
         self.page.hold_key("ArrowDown", 0.1)
-        self.assertEqual(self.page.evaluate("[scrollX, scrollY]"), [0, 0])
+        self.page.hold_key(" ", 0.1)
+        self.assertEqual(self.page.evaluate("notKept"), [], "keys left to scroll the page")
         moved = piece_box(game_view(self.page))
         self.assertGreaterEqual(moved[0] - fallen[0], 2 * 20, (fallen, moved))
 
