@@ -26,6 +26,9 @@ struct Game {
   Font font{};
   std::int32_t windowWidth = 1280;
   std::int32_t windowHeight = 720;
+  // The browser's canvas keeps one size: resizable, raylib would size it to the page, and ask
+  // for fullscreen where the page is as large as the screen.
+  unsigned int windowFlags = FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT;
   std::int32_t targetWidth = 640;
   std::int32_t targetHeight = 480;
   Texture2D smokeTexture{};
