@@ -1,0 +1,246 @@
+"""The browser build played without a keyboard in headless Chromium: a scripted standard
+gamepad, and fingers on phone-sized pages."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from test_page import (AUDIO_STATES, GESTURE_RULE, NATURAL_VIEWPORT, TEMPLATE_FILLS,  # noqa: E402
+                       game_view, load_game, serve_and_open_browser, wait_until)
+
+# A pad with the standard mapping, in slot 0 of navigator.getGamepads() once plugged. The real
+# GamepadEvent refuses a scripted pad; the game reads only the event's gamepad.
+SCRIPTED_PAD = """
+(() => {
+  const pad = {id: "Scripted pad (STANDARD GAMEPAD)", index: 0, connected: true,
+               mapping: "standard", timestamp: 1, axes: [0, 0, 0, 0],
+               buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+  let plugged = false;
+  Navigator.prototype.getGamepads = function () { return [plugged ? pad : null, null, null, null]; };
+  window.plugPad = () => {
+    plugged = true;
+    const event = new Event("gamepadconnected");
+    event.gamepad = pad;
+    dispatchEvent(event);
+  };
+  window.setPadButton = (i, down) => {
+    pad.buttons[i] = {pressed: down, touched: down, value: down ? 1 : 0};
+    pad.timestamp += 1;
+  };
+  window.setPadAxis = (i, value) => { pad.axes[i] = value; pad.timestamp += 1; };
+})();
+"""
+# Plugged and announced at once, before the page's own script and long before the game listens.
+PAD_PLUGGED_WHILE_LOADING = "plugPad();"
+# Standard-mapping buttons.
+A, START, DPAD_UP, DPAD_DOWN, DPAD_LEFT, DPAD_RIGHT = 0, 9, 12, 13, 14, 15
+
+# Counts fullscreen requests and promise rejections nobody handled, from before the page's own
+# script runs.
+PAGE_WATCH = """
+(() => {
+  window.fullscreenRequests = 0;
+  window.unhandled = [];
+  for (const name of ["requestFullscreen", "webkitRequestFullscreen"]) {
+    const original = Element.prototype[name];
+    if (!original) continue;
+    Element.prototype[name] = function (...args) {
+      window.fullscreenRequests += 1;
+      return original.apply(this, args);
+    };
+  }
+  addEventListener("unhandledrejection", (e) => unhandled.push(String(e.reason)));
+})();
+"""
+PAGE_STILL = "[scrollX, scrollY, visualViewport.scale, visualViewport.offsetLeft," \
+             " visualViewport.offsetTop]"
+
+
+def piece_cells(view):
+    """(column, row) of every coloured square in the well, read at the squares' centres."""
+    fills = set(TEMPLATE_FILLS)
+    return {(c, r) for c in range(1, 20) for r in range(30)
+            if view.pixel(450 + 20 * c, 70 + 20 * r) in fills}
+
+
+def shape(cells):
+    left, top = min(c for c, _ in cells), min(r for _, r in cells)
+    return frozenset((c - left, r - top) for c, r in cells)
+
+
+def turns(cells):
+    """The piece's shape after a quarter turn either way."""
+    return {shape({(r, -c) for c, r in cells}), shape({(-r, c) for c, r in cells})}
+
+
+def paused_label(view):
+    """Whether "PAUSED" is drawn: its greys over the middle of the well."""
+    greys = sum(1 for y in range(360, 410) for x in range(550, 760)
+                if (lambda p: p[0] == p[1] == p[2] and p[0] >= 40)(view.pixel(x, y)))
+    return greys > 50
+
+
+class DevicePage(unittest.TestCase):
+    """A page and its checks common to every device: no exception, no fullscreen request."""
+
+    def tearDown(self):
+        self.page.pump_events()
+        self.assertEqual(self.page.exceptions, [], "the page threw")
+        self.assertEqual(self.page.evaluate("[fullscreenRequests, unhandled]"), [0, []])
+
+    def new_game(self):
+        """A fresh game whose falling piece looks different when turned (the square does not);
+        returns the piece's squares."""
+        for _ in range(8):
+            cells = piece_cells(load_game(self.page, self.server.url))
+            if cells and shape(cells) not in turns(cells):
+                return cells
+        self.fail("no turnable piece in eight games")
+
+    def cells(self):
+        return piece_cells(game_view(self.page))
+
+    def wait_for_cells(self, test, message):
+        return wait_until(lambda: (lambda c: c if c and test(c) else None)(self.cells()), 5,
+                          interval=0.1, message=message)
+
+
+class GamepadInBrowser(DevicePage):
+    @classmethod
+    def setUpClass(cls):
+        serve_and_open_browser(cls)
+        cls.page.add_script(PAGE_WATCH)
+        cls.page.add_script(SCRIPTED_PAD)
+
+    def hold(self, button, seconds):
+        self.page.evaluate(f"setPadButton({button}, true)")
+        time.sleep(seconds)
+        self.page.evaluate(f"setPadButton({button}, false)")
+
+    def test_a_pad_plugged_in_while_playing_moves_turns_drops_pauses_and_resumes(self):
+        start = self.new_game()
+        self.page.evaluate("plugPad()")
+        left = min(c for c, _ in start)
+        self.hold(DPAD_RIGHT, 0.3)
+        self.wait_for_cells(lambda c: min(x for x, _ in c) >= left + 2, "the piece moved right")
+        self.page.evaluate("setPadAxis(0, -1)")  # the stick, all the way left
+        time.sleep(0.5)
+        self.page.evaluate("setPadAxis(0, 0)")
+        self.wait_for_cells(lambda c: min(x for x, _ in c) <= left - 2, "the piece moved left")
+
+        before = self.cells()
+        self.hold(A, 0.15)
+        self.wait_for_cells(lambda c: shape(c) in turns(before), "the piece turned (A)")
+        before = self.cells()
+        self.hold(DPAD_UP, 0.15)
+        self.wait_for_cells(lambda c: shape(c) in turns(before), "the piece turned (d-pad up)")
+
+        self.hold(START, 0.15)
+        wait_until(lambda: paused_label(game_view(self.page)), 5, interval=0.1,
+                   message='"PAUSED"')
+        still = self.cells()
+        self.hold(DPAD_DOWN, 0.5)  # dropping does nothing while paused
+        self.assertEqual(self.cells(), still)
+        self.hold(START, 0.15)
+        wait_until(lambda: not paused_label(game_view(self.page)), 5, interval=0.1,
+                   message='"PAUSED" gone')
+        bottom = max(r for _, r in self.cells())
+        self.hold(DPAD_DOWN, 0.5)
+        self.wait_for_cells(lambda c: max(r for _, r in c) >= bottom + 4, "a faster drop")
+
+    def test_a_pad_announced_while_the_page_was_loading_plays_once_the_game_runs(self):
+        identifier = self.page.add_script(PAD_PLUGGED_WHILE_LOADING)
+        self.addCleanup(self.page.remove_script, identifier)
+        start = self.new_game()
+        left = min(c for c, _ in start)
+        self.hold(DPAD_RIGHT, 0.3)
+        self.wait_for_cells(lambda c: min(x for x, _ in c) >= left + 2, "the piece moved right")
+
+
+class TouchOnPhone(DevicePage):
+    @classmethod
+    def setUpClass(cls):
+        serve_and_open_browser(cls)
+        cls.page.add_script(GESTURE_RULE)
+        cls.page.add_script(PAGE_WATCH)
+        cls.addClassCleanup(cls.page.set_viewport, *NATURAL_VIEWPORT)
+        cls.addClassCleanup(cls.page.emulate_phone, None, None)
+
+    def shown(self, selector):
+        return self.page.evaluate(f"[...document.querySelectorAll('{selector}')].map(e =>"
+                                  " getComputedStyle(e).display !== 'none'"
+                                  " && e.getBoundingClientRect().width > 0)")
+
+    def test_fingers_play_the_game_on_a_phone_held_either_way(self):
+        for width, height in ((844, 390), (390, 844)):
+            with self.subTest(page=(width, height)):
+                self.page.emulate_phone(width, height)
+                start = self.new_game()
+                view = game_view(self.page)
+                square = 20 * view.w / 1280  # a square of the well, in page pixels
+
+                def at(gx, gy):  # game pixel (gx, gy) on the page
+                    return (view.x + gx * view.w / 1280, view.y + gy * view.h / 720)
+
+                # The hints are the gestures; upright, a request to turn the phone instead.
+                self.assertTrue(self.page.evaluate(
+                    "document.documentElement.classList.contains('touch')"))
+                self.assertFalse(any(self.shown("#info .keys")))
+                if width > height:
+                    self.assertTrue(all(self.shown("#info .touch")), "no gestures shown")
+                    self.assertFalse(any(self.shown("#info .upright")))
+                else:
+                    self.assertEqual(self.shown("#info .upright"), [True])
+                    self.assertFalse(any(self.shown("#info .touch")))
+
+                # A tap turns the piece, starts the sound and takes the sound hint away.
+                self.assertEqual(self.page.evaluate(AUDIO_STATES), ["suspended"])
+                self.assertFalse(self.page.evaluate("document.getElementById('hint').hidden"))
+                self.page.drag([at(640, 300), at(641, 301)], step_seconds=0.1)
+                self.wait_for_cells(lambda c: shape(c) in turns(start), "a tap's turn")
+                wait_until(lambda: self.page.evaluate(AUDIO_STATES) == ["running"], 10,
+                           message="the audio context running")
+                wait_until(lambda: self.page.evaluate("document.getElementById('hint').hidden"),
+                           5, message="the sound hint gone")
+
+                # Sideways slides move the piece a column per square's travel, both ways.
+                left = min(c for c, _ in self.cells())
+                px, py = at(640, 400)
+                self.page.drag([(px, py)] + [(px + square * k / 2, py) for k in range(1, 8)],
+                               step_seconds=0.06)
+                self.wait_for_cells(lambda c: min(x for x, _ in c) == left + 3,
+                                    "three columns right")
+                self.page.drag([(px, py)] + [(px - square * k / 2, py) for k in range(1, 12)],
+                               step_seconds=0.06)
+                self.wait_for_cells(lambda c: min(x for x, _ in c) == left - 2,
+                                    "five columns left")
+                self.assertEqual(self.page.evaluate(PAGE_STILL), [0, 0, 1, 0, 0])
+
+                # A slide down drops the piece fast while the finger stays down.
+                bottom = max(r for _, r in self.cells())
+                self.page.touch("touchStart", [(px, py)])
+                time.sleep(0.1)
+                self.page.touch("touchMove", [(px, py + 3 * square)])
+                time.sleep(0.6)
+                self.page.touch("touchEnd", [])
+                self.wait_for_cells(lambda c: max(r for _, r in c) >= bottom + 5,
+                                    "a faster drop")
+
+                # A pinch and a long slide on the page beside the game neither zoom nor scroll.
+                self.page.touch("touchStart", [(width / 2 - 20, height / 2),
+                                               (width / 2 + 20, height / 2)])
+                for k in range(1, 6):
+                    time.sleep(0.03)
+                    self.page.touch("touchMove", [(width / 2 - 20 - 25 * k, height / 2 - 10 * k),
+                                                  (width / 2 + 20 + 25 * k, height / 2 + 10 * k)])
+                self.page.touch("touchEnd", [])
+                self.page.drag([(width - 4, height - 4), (width - 4, 4), (4, 4)])
+                time.sleep(0.3)
+                self.assertEqual(self.page.evaluate(PAGE_STILL), [0, 0, 1, 0, 0])
+
+
+if __name__ == "__main__":
+    unittest.main()
