@@ -148,8 +148,11 @@ class GamepadInBrowser(DevicePage):
         wait_until(lambda: not paused_label(game_view(self.page)), 5, interval=0.1,
                    message='"PAUSED" gone')
         bottom = max(r for _, r in self.cells())
-        self.hold(DPAD_DOWN, 0.5)
-        self.wait_for_cells(lambda c: max(r for _, r in c) >= bottom + 4, "a faster drop")
+        self.page.evaluate(f"setPadButton({DPAD_DOWN}, true)")
+        try:  # gravity alone takes 1.5 s a row
+            self.wait_for_cells(lambda c: max(r for _, r in c) >= bottom + 5, "a faster drop")
+        finally:
+            self.page.evaluate(f"setPadButton({DPAD_DOWN}, false)")
 
     def test_a_pad_announced_while_the_page_was_loading_plays_once_the_game_runs(self):
         identifier = self.page.add_script(PAD_PLUGGED_WHILE_LOADING)
@@ -224,10 +227,11 @@ class TouchOnPhone(DevicePage):
                 self.page.touch("touchStart", [(px, py)])
                 time.sleep(0.1)
                 self.page.touch("touchMove", [(px, py + 3 * square)])
-                time.sleep(0.6)
-                self.page.touch("touchEnd", [])
-                self.wait_for_cells(lambda c: max(r for _, r in c) >= bottom + 5,
-                                    "a faster drop")
+                try:  # gravity alone takes 1.5 s a row
+                    self.wait_for_cells(lambda c: max(r for _, r in c) >= bottom + 5,
+                                        "a faster drop")
+                finally:
+                    self.page.touch("touchEnd", [])
 
                 # A pinch and a long slide on the page beside the game neither zoom nor scroll.
                 self.page.touch("touchStart", [(width / 2 - 20, height / 2),
@@ -237,6 +241,9 @@ class TouchOnPhone(DevicePage):
                     self.page.touch("touchMove", [(width / 2 - 20 - 25 * k, height / 2 - 10 * k),
                                                   (width / 2 + 20 + 25 * k, height / 2 + 10 * k)])
                 self.page.touch("touchEnd", [])
+                self.page.call("Input.synthesizePinchGesture",
+                               {"x": width / 2, "y": height / 2, "scaleFactor": 2.5,
+                                "gestureSourceType": "touch"})
                 self.page.drag([(width - 4, height - 4), (width - 4, 4), (4, 4)])
                 time.sleep(0.3)
                 self.assertEqual(self.page.evaluate(PAGE_STILL), [0, 0, 1, 0, 0])
