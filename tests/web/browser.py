@@ -238,13 +238,27 @@ class Page:
                   {"type": kind, "touchPoints": [{"x": x, "y": y, "id": i}
                                                  for i, (x, y) in enumerate(points)]})
 
-    def drag(self, path, step_seconds=0.04):
-        """One finger down at path[0], through the other points, lifted at the last."""
+    def frames(self, count=2):
+        """Waits for count animation frames of the page: the game has run a frame since."""
+        self.call("Runtime.evaluate",
+                  {"expression": f"new Promise(done => {{ let n = {count}; const next = () =>"
+                                 " --n < 0 ? done() : requestAnimationFrame(next); next(); })",
+                   "awaitPromise": True})
+
+    def tap(self, x, y):
+        """One finger down at (x, y) for one of the game's frames."""
+        self.touch("touchStart", [(x, y)])
+        self.frames(1)
+        self.touch("touchEnd", [])
+
+    def drag(self, path):
+        """One finger down at path[0], through the other points, lifted at the last; the game
+        sees every point."""
         self.touch("touchStart", [path[0]])
         for point in path[1:]:
-            time.sleep(step_seconds)
+            self.frames()
             self.touch("touchMove", [point])
-        time.sleep(step_seconds)
+        self.frames()
         self.touch("touchEnd", [])
 
     def throttle(self, bytes_per_second):

@@ -8,8 +8,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from test_page import (AUDIO_STATES, GESTURE_RULE, NATURAL_VIEWPORT, TEMPLATE_FILLS,  # noqa: E402
+from test_page import (AUDIO_STATES, GESTURE_RULE, NATURAL_VIEWPORT,  # noqa: E402
                        game_view, load_game, serve_and_open_browser, wait_until)
+from game_expectations import piece_cells, shape, turns  # noqa: E402
 
 # A pad with the standard mapping, in slot 0 of navigator.getGamepads() once plugged. The real
 # GamepadEvent refuses a scripted pad; the game reads only the event's gamepad.
@@ -59,23 +60,6 @@ PAGE_STILL = "[scrollX, scrollY, visualViewport.scale, visualViewport.offsetLeft
              " visualViewport.offsetTop]"
 
 
-def piece_cells(view):
-    """(column, row) of every coloured square in the well, read at the squares' centres."""
-    fills = set(TEMPLATE_FILLS)
-    return {(c, r) for c in range(1, 20) for r in range(30)
-            if view.pixel(450 + 20 * c, 70 + 20 * r) in fills}
-
-
-def shape(cells):
-    left, top = min(c for c, _ in cells), min(r for _, r in cells)
-    return frozenset((c - left, r - top) for c, r in cells)
-
-
-def turns(cells):
-    """The piece's shape after a quarter turn either way."""
-    return {shape({(r, -c) for c, r in cells}), shape({(-r, c) for c, r in cells})}
-
-
 def paused_label(view):
     """Whether "PAUSED" is drawn: its greys over the middle of the well."""
     greys = sum(1 for y in range(360, 410) for x in range(550, 760)
@@ -115,52 +99,61 @@ class GamepadInBrowser(DevicePage):
         cls.page.add_script(PAGE_WATCH)
         cls.page.add_script(SCRIPTED_PAD)
 
-    def hold(self, button, seconds):
+    def press(self, button):
+        """Down for two of the page's frames, then up again."""
         self.page.evaluate(f"setPadButton({button}, true)")
-        time.sleep(seconds)
+        self.page.frames()
         self.page.evaluate(f"setPadButton({button}, false)")
+
+    def hold_until(self, button, test, message):
+        """Holds button until test(the piece's squares) holds."""
+        self.page.evaluate(f"setPadButton({button}, true)")
+        try:
+            return self.wait_for_cells(test, message)
+        finally:
+            self.page.evaluate(f"setPadButton({button}, false)")
 
     def test_a_pad_plugged_in_while_playing_moves_turns_drops_pauses_and_resumes(self):
         start = self.new_game()
         self.page.evaluate("plugPad()")
-        left = min(c for c, _ in start)
-        self.hold(DPAD_RIGHT, 0.3)
-        self.wait_for_cells(lambda c: min(x for x, _ in c) >= left + 2, "the piece moved right")
+        # Turned in the middle of the well, where no wall is in the way.
+        for button in (A, DPAD_UP):
+            before = self.cells()
+            self.press(button)
+            self.wait_for_cells(lambda c: shape(c) in turns(before), f"a turn ({button})")
+
+        left = min(c for c, _ in self.cells())
+        self.hold_until(DPAD_RIGHT, lambda c: min(x for x, _ in c) >= left + 2,
+                        "the piece moved right")
         self.page.evaluate("setPadAxis(0, -1)")  # the stick, all the way left
-        time.sleep(0.5)
-        self.page.evaluate("setPadAxis(0, 0)")
-        self.wait_for_cells(lambda c: min(x for x, _ in c) <= left - 2, "the piece moved left")
+        try:
+            self.wait_for_cells(lambda c: min(x for x, _ in c) <= left - 2,
+                                "the piece moved left")
+        finally:
+            self.page.evaluate("setPadAxis(0, 0)")
 
-        before = self.cells()
-        self.hold(A, 0.15)
-        self.wait_for_cells(lambda c: shape(c) in turns(before), "the piece turned (A)")
-        before = self.cells()
-        self.hold(DPAD_UP, 0.15)
-        self.wait_for_cells(lambda c: shape(c) in turns(before), "the piece turned (d-pad up)")
-
-        self.hold(START, 0.15)
+        self.press(START)
         wait_until(lambda: paused_label(game_view(self.page)), 5, interval=0.1,
                    message='"PAUSED"')
         still = self.cells()
-        self.hold(DPAD_DOWN, 0.5)  # dropping does nothing while paused
+        self.page.evaluate(f"setPadButton({DPAD_DOWN}, true)")
+        time.sleep(0.5)  # dropping does nothing while paused
+        self.page.evaluate(f"setPadButton({DPAD_DOWN}, false)")
         self.assertEqual(self.cells(), still)
-        self.hold(START, 0.15)
+        self.press(START)
         wait_until(lambda: not paused_label(game_view(self.page)), 5, interval=0.1,
                    message='"PAUSED" gone')
         bottom = max(r for _, r in self.cells())
-        self.page.evaluate(f"setPadButton({DPAD_DOWN}, true)")
-        try:  # gravity alone takes 1.5 s a row
-            self.wait_for_cells(lambda c: max(r for _, r in c) >= bottom + 5, "a faster drop")
-        finally:
-            self.page.evaluate(f"setPadButton({DPAD_DOWN}, false)")
+        # Gravity alone takes 1.5 s a row.
+        self.hold_until(DPAD_DOWN, lambda c: max(r for _, r in c) >= bottom + 5, "a faster drop")
 
     def test_a_pad_announced_while_the_page_was_loading_plays_once_the_game_runs(self):
         identifier = self.page.add_script(PAD_PLUGGED_WHILE_LOADING)
         self.addCleanup(self.page.remove_script, identifier)
         start = self.new_game()
         left = min(c for c, _ in start)
-        self.hold(DPAD_RIGHT, 0.3)
-        self.wait_for_cells(lambda c: min(x for x, _ in c) >= left + 2, "the piece moved right")
+        self.hold_until(DPAD_RIGHT, lambda c: min(x for x, _ in c) >= left + 2,
+                        "the piece moved right")
 
 
 class TouchOnPhone(DevicePage):
@@ -202,7 +195,7 @@ class TouchOnPhone(DevicePage):
                 # A tap turns the piece, starts the sound and takes the sound hint away.
                 self.assertEqual(self.page.evaluate(AUDIO_STATES), ["suspended"])
                 self.assertFalse(self.page.evaluate("document.getElementById('hint').hidden"))
-                self.page.drag([at(640, 300), at(641, 301)], step_seconds=0.1)
+                self.page.tap(*at(640, 300))
                 self.wait_for_cells(lambda c: shape(c) in turns(start), "a tap's turn")
                 wait_until(lambda: self.page.evaluate(AUDIO_STATES) == ["running"], 10,
                            message="the audio context running")
@@ -212,12 +205,10 @@ class TouchOnPhone(DevicePage):
                 # Sideways slides move the piece a column per square's travel, both ways.
                 left = min(c for c, _ in self.cells())
                 px, py = at(640, 400)
-                self.page.drag([(px, py)] + [(px + square * k / 2, py) for k in range(1, 8)],
-                               step_seconds=0.06)
+                self.page.drag([(px, py)] + [(px + square * k / 2, py) for k in range(1, 8)])
                 self.wait_for_cells(lambda c: min(x for x, _ in c) == left + 3,
                                     "three columns right")
-                self.page.drag([(px, py)] + [(px - square * k / 2, py) for k in range(1, 12)],
-                               step_seconds=0.06)
+                self.page.drag([(px, py)] + [(px - square * k / 2, py) for k in range(1, 12)])
                 self.wait_for_cells(lambda c: min(x for x, _ in c) == left - 2,
                                     "five columns left")
                 self.assertEqual(self.page.evaluate(PAGE_STILL), [0, 0, 1, 0, 0])
@@ -225,7 +216,7 @@ class TouchOnPhone(DevicePage):
                 # A slide down drops the piece fast while the finger stays down.
                 bottom = max(r for _, r in self.cells())
                 self.page.touch("touchStart", [(px, py)])
-                time.sleep(0.1)
+                self.page.frames()
                 self.page.touch("touchMove", [(px, py + 3 * square)])
                 try:  # gravity alone takes 1.5 s a row
                     self.wait_for_cells(lambda c: max(r for _, r in c) >= bottom + 5,
@@ -237,7 +228,7 @@ class TouchOnPhone(DevicePage):
                 self.page.touch("touchStart", [(width / 2 - 20, height / 2),
                                                (width / 2 + 20, height / 2)])
                 for k in range(1, 6):
-                    time.sleep(0.03)
+                    self.page.frames(1)
                     self.page.touch("touchMove", [(width / 2 - 20 - 25 * k, height / 2 - 10 * k),
                                                   (width / 2 + 20 + 25 * k, height / 2 + 10 * k)])
                 self.page.touch("touchEnd", [])
