@@ -70,6 +70,14 @@ def paused_label(view):
 class DevicePage(unittest.TestCase):
     """A page and its checks common to every device: no exception, no fullscreen request."""
 
+    SCRIPTS = ()  # run before the page's own script, in this order
+
+    @classmethod
+    def setUpClass(cls):
+        serve_and_open_browser(cls)
+        for source in (PAGE_WATCH, *cls.SCRIPTS):
+            cls.page.add_script(source)
+
     def tearDown(self):
         self.page.pump_events()
         self.assertEqual(self.page.exceptions, [], "the page threw")
@@ -93,11 +101,7 @@ class DevicePage(unittest.TestCase):
 
 
 class GamepadInBrowser(DevicePage):
-    @classmethod
-    def setUpClass(cls):
-        serve_and_open_browser(cls)
-        cls.page.add_script(PAGE_WATCH)
-        cls.page.add_script(SCRIPTED_PAD)
+    SCRIPTS = (SCRIPTED_PAD,)
 
     def press(self, button):
         """Down for two of the page's frames, then up again."""
@@ -157,11 +161,11 @@ class GamepadInBrowser(DevicePage):
 
 
 class TouchOnPhone(DevicePage):
+    SCRIPTS = (GESTURE_RULE,)
+
     @classmethod
     def setUpClass(cls):
-        serve_and_open_browser(cls)
-        cls.page.add_script(GESTURE_RULE)
-        cls.page.add_script(PAGE_WATCH)
+        super().setUpClass()
         cls.addClassCleanup(cls.page.set_viewport, *NATURAL_VIEWPORT)
         cls.addClassCleanup(cls.page.emulate_phone, None, None)
 
