@@ -26,8 +26,8 @@ struct Game {
   Font font{};
   std::int32_t windowWidth = 1280;
   std::int32_t windowHeight = 720;
-  // The browser's canvas keeps one size: resizable, raylib would size it to the page, and ask
-  // for fullscreen where the page is as large as the screen.
+  // The window's raylib flags; an entry point whose window keeps one size leaves out
+  // FLAG_WINDOW_RESIZABLE before startGame.
   unsigned int windowFlags = FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT;
   std::int32_t targetWidth = 640;
   std::int32_t targetHeight = 480;

@@ -30,7 +30,9 @@ int main() {
   SetTraceLogCallback(logToStderr);
   seedRandom(seedFromClockReading(clockSeconds()));
   game = std::make_unique<Game>();
-  // The page holds a fixed 1280 x 720 canvas and scales it itself.
+  // The page holds a fixed 1280 x 720 canvas and scales it itself. Resizable, raylib would size
+  // the canvas to the page, and ask for fullscreen (refused without a gesture, an uncaught
+  // rejection) wherever the page is as large as the screen.
   game->windowFlags = FLAG_VSYNC_HINT;
   startGame(*game, timing);
   // The browser paces the frames; raylib's frame limiter would wait by spinning.
