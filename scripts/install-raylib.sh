@@ -7,7 +7,8 @@ prefix="$here/.deps/raylib"
 say() { printf '[raylib] %s\n' "$*"; }
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 
-if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ]; then
+if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ] \
+   && diff -rq "$here/scripts/raylib-patches" "$prefix/share/doc/raylib/patches" >/dev/null 2>&1; then
   say "already built in .deps/raylib"; exit 0
 fi
 

@@ -47,6 +47,7 @@ ctest --test-dir build/asan -R '^e2e_game$' --output-on-failure
 step "browser tests (the web build in headless Chromium)"
 bash scripts/web.sh
 python3 -B tests/web/test_page.py -v
+python3 -B tests/web/test_devices.py -v
 
 step "Windows tests (zorp.exe and its zip under Wine)"
 bash scripts/test-windows.sh

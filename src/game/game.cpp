@@ -33,7 +33,7 @@ void initGame(Game& game, std::int32_t width, std::int32_t height) {
   game.windowWidth = width;
   game.windowHeight = height;
   init(game.particleSystem, 5000);
-  SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT);
+  SetConfigFlags(game.windowFlags);
   InitWindow(game.windowWidth, game.windowHeight, "ZORP!");
   game.renderTarget = LoadRenderTexture(game.targetWidth, game.targetHeight);
   // The target keeps a copy of the well's pixels (see frame_drawing.cpp): in the window's

@@ -26,6 +26,9 @@ struct Game {
   Font font{};
   std::int32_t windowWidth = 1280;
   std::int32_t windowHeight = 720;
+  // The window's raylib flags; an entry point whose window keeps one size leaves out
+  // FLAG_WINDOW_RESIZABLE before startGame.
+  unsigned int windowFlags = FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT;
   std::int32_t targetWidth = 640;
   std::int32_t targetHeight = 480;
   Texture2D smokeTexture{};

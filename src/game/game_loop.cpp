@@ -21,7 +21,14 @@ void cue(Game& game, SoundCue which) {
 
 void placeNewPiece(Game& game) { game.pieceX = game.lastColumn / 2; }
 
-void handleInput(Game& game, LoopTiming& timing) {
+// One column left (step -1) or right (step 1), where the walls and the stack allow it.
+bool moveSideways(Game& game, std::int32_t step) {
+  if (step < 0 ? !canMoveLeft(game) : !canMoveRight(game)) return false;
+  game.pieceX += step;
+  return true;
+}
+
+void handleInput(Game& game, LoopTiming& timing, const Actions& actions) {
   timing.dropTimer += timing.frameTime;
   if (timing.dropTimer > timing.dropInterval) {
     game.pieceY += 1;
@@ -29,22 +36,23 @@ void handleInput(Game& game, LoopTiming& timing) {
   }
 
   // Left and right share one repeat timer, so with both held only left moves.
-  if (IsKeyDown(KEY_LEFT) && timing.lastTime > timing.nextMoveTime) {
+  if (actions.moveLeft && timing.lastTime > timing.nextMoveTime) {
     timing.nextMoveTime = timing.lastTime + timing.moveRepeat;
-    if (canMoveLeft(game)) {
-      game.pieceX -= 1;
-      cue(game, CueMove);
-    }
+    if (moveSideways(game, -1)) cue(game, CueMove);
   }
-  if (IsKeyDown(KEY_RIGHT) && timing.lastTime > timing.nextMoveTime) {
+  if (actions.moveRight && timing.lastTime > timing.nextMoveTime) {
     timing.nextMoveTime = timing.lastTime + timing.moveRepeat;
-    if (canMoveRight(game)) {
-      game.pieceX += 1;
-      cue(game, CueMove);
-    }
+    if (moveSideways(game, 1)) cue(game, CueMove);
   }
+  // A drag follows the finger at once, a column at a time, up to a wall or the stack; one
+  // sound for the frame's moves.
+  const std::int32_t step = actions.dragColumns < 0 ? -1 : 1;
+  bool dragged = false;
+  for (std::int32_t n = actions.dragColumns * step; n > 0 && moveSideways(game, step); --n)
+    dragged = true;
+  if (dragged) cue(game, CueMove);
 
-  if (IsKeyPressed(KEY_UP)) {
+  if (actions.turn) {
     Shape turned;
     copyShape(turned, game.currentPiece);
     rotateShape(turned);
@@ -54,7 +62,7 @@ void handleInput(Game& game, LoopTiming& timing) {
     }
   }
 
-  if (IsKeyDown(KEY_DOWN)) timing.dropTimer = timing.dropInterval;
+  if (actions.dropFaster) timing.dropTimer = timing.dropInterval;
 }
 
 void restartGame(Game& game, LoopTiming& timing) {
@@ -151,9 +159,10 @@ void runFrame(Game& game, LoopTiming& timing) {
   timing.frameTime = clockSeconds() - timing.lastTime;
   timing.lastTime = clockSeconds();
 
-  if (IsKeyPressed(KEY_P)) game.paused = !game.paused;
+  const Actions actions = readActions(timing.touch, timing.lastTime);
+  if (actions.pause) game.paused = !game.paused;
 
-  if (game.state == Falling && !game.paused) handleInput(game, timing);
+  if (game.state == Falling && !game.paused) handleInput(game, timing, actions);
 
   std::int32_t rowsAlreadyFlashing = 0;
   if (pieceHasLanded(game)) {

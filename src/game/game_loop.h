@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/actions.h"
 #include "game/game.h"
+#include "game/touch_gesture.h"
 
-// The loop's own timing, in seconds.
+// The loop's own timing, in seconds, and the touch gesture it follows from frame to frame.
 struct LoopTiming {
   double lastTime = 0.0;      // clock reading at the start of the current frame
   double frameTime = 0.0;     // seconds since the previous frame
@@ -10,6 +12,7 @@ struct LoopTiming {
   double dropInterval = 1.5;  // seconds per gravity step; shrinks with the level
   double nextMoveTime = 0.0;  // clock time after which the next sideways move may happen
   double moveRepeat = 0.04;   // spacing of sideways moves while an arrow key is held
+  TouchGesture touch;
 };
 
 constexpr double kStartDropInterval = 1.5;

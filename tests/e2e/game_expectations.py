@@ -41,3 +41,22 @@ def assert_walls(test, img):
         test.assertEqual(img.pixel(450 + 20 * c, 670), WALL_FILL, c)
         test.assertEqual(img.pixel(450 + 20 * c, 679), WALL_LINE, c)
     test.assertEqual(img.pixel(450, 681), (0, 0, 0))
+
+
+def piece_cells(img):
+    """(column, row) of every coloured square in the well, read at the squares' centres; img
+    is anything with pixel(x, y) in game pixels."""
+    fills = set(TEMPLATE_FILLS)
+    return {(c, r) for c in range(1, 20) for r in range(30)
+            if img.pixel(450 + 20 * c, 70 + 20 * r) in fills}
+
+
+def shape(cells):
+    """The squares moved to the top left corner: the piece's shape wherever it is."""
+    left, top = min(c for c, _ in cells), min(r for _, r in cells)
+    return frozenset((c - left, r - top) for c, r in cells)
+
+
+def turns(cells):
+    """The shape of the squares after a quarter turn either way."""
+    return {shape({(r, -c) for c, r in cells}), shape({(-r, c) for c, r in cells})}

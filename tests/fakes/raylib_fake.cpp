@@ -51,6 +51,28 @@ int GetRenderWidth(void) { return state().renderWidth; }
 int GetRenderHeight(void) { return state().renderHeight; }
 bool IsKeyDown(int key) { return state().keysDown.count(key) > 0; }
 
+bool IsGamepadAvailable(int gamepad) {
+  return gamepad >= 0 && gamepad < 4 && state().gamepads[gamepad].available;
+}
+bool IsGamepadButtonDown(int gamepad, int button) {
+  return IsGamepadAvailable(gamepad) && state().gamepads[gamepad].buttonsDown.count(button) > 0;
+}
+bool IsGamepadButtonPressed(int gamepad, int button) {
+  return IsGamepadAvailable(gamepad) && state().gamepads[gamepad].buttonsPressed.count(button) > 0;
+}
+float GetGamepadAxisMovement(int gamepad, int axis) {
+  const bool trigger = axis == GAMEPAD_AXIS_LEFT_TRIGGER || axis == GAMEPAD_AXIS_RIGHT_TRIGGER;
+  if (!IsGamepadAvailable(gamepad) || axis < 0 || axis >= 6) return trigger ? -1.0f : 0.0f;
+  return state().gamepads[gamepad].axes[axis];
+}
+int GetTouchPointCount(void) { return static_cast<int>(state().touches.size()); }
+Vector2 GetTouchPosition(int index) {
+  const auto& t = state().touches;
+  return index >= 0 && static_cast<std::size_t>(index) < t.size()
+             ? t[static_cast<std::size_t>(index)]
+             : Vector2{-1.0f, -1.0f};
+}
+
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
   record("DrawText", {double(posX), double(posY), double(fontSize)}, text ? text : "", color);
 }

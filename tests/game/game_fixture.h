@@ -37,6 +37,7 @@ class GameFixture : public ::testing::Test {
     fake_clock::advance(dt);
     runFrame(*game, timing);
     fake_raylib::state().keysPressed.clear();  // a press is seen in one frame only
+    for (auto& pad : fake_raylib::state().gamepads) pad.buttonsPressed.clear();
   }
 
   void hold(int key) { fake_raylib::state().keysDown.insert(key); }

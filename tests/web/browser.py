@@ -219,6 +219,48 @@ class Page:
             self.call("Emulation.setDeviceMetricsOverride",
                       {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
+    def emulate_phone(self, width, height):
+        """A phone's page: width x height CSS pixels, the screen exactly as large, touch events
+        and a phone's viewport rules; None: back to the desktop page without touch."""
+        if width is None:
+            self.call("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            self.call("Emulation.clearDeviceMetricsOverride")
+            return
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": True,
+                   "screenWidth": width, "screenHeight": height})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def touch(self, kind, points):
+        """One touch event: kind touchStart, touchMove or touchEnd; points the (x, y) page
+        positions of the fingers down after it."""
+        self.call("Input.dispatchTouchEvent",
+                  {"type": kind, "touchPoints": [{"x": x, "y": y, "id": i}
+                                                 for i, (x, y) in enumerate(points)]})
+
+    def frames(self, count=2):
+        """Waits for count animation frames of the page: the game has run a frame since."""
+        self.call("Runtime.evaluate",
+                  {"expression": f"new Promise(done => {{ let n = {count}; const next = () =>"
+                                 " --n < 0 ? done() : requestAnimationFrame(next); next(); })",
+                   "awaitPromise": True})
+
+    def tap(self, x, y):
+        """One finger down at (x, y) for one of the game's frames."""
+        self.touch("touchStart", [(x, y)])
+        self.frames(1)
+        self.touch("touchEnd", [])
+
+    def drag(self, path):
+        """One finger down at path[0], through the other points, lifted at the last; the game
+        sees every point."""
+        self.touch("touchStart", [path[0]])
+        for point in path[1:]:
+            self.frames()
+            self.touch("touchMove", [point])
+        self.frames()
+        self.touch("touchEnd", [])
+
     def throttle(self, bytes_per_second):
         """Limits downloads to bytes_per_second, with the cache off so that every byte comes
         through the limit (None: no limit, the cache on)."""

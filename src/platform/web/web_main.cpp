@@ -30,13 +30,13 @@ int main() {
   SetTraceLogCallback(logToStderr);
   seedRandom(seedFromClockReading(clockSeconds()));
   game = std::make_unique<Game>();
+  // The page holds a fixed 1280 x 720 canvas and scales it itself. Resizable, raylib would size
+  // the canvas to the page, and ask for fullscreen (refused without a gesture, an uncaught
+  // rejection) wherever the page is as large as the screen.
+  game->windowFlags = FLAG_VSYNC_HINT;
   startGame(*game, timing);
   // The browser paces the frames; raylib's frame limiter would wait by spinning.
   SetTargetFPS(0);
-  // The page holds a fixed 1280 x 720 canvas; a resizable raylib window on the web takes the
-  // browser window's size instead.
-  ClearWindowState(FLAG_WINDOW_RESIZABLE);
-  SetWindowSize(1280, 720);
   emscripten_set_main_loop(frame, 0, true);
   return 0;
 }
