@@ -17,8 +17,10 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DZORP_TESTS=OFF -DZORP_BENCH=OF
 cmake --build "$dir" -j"$(nproc)"
 echo "[package] packing the .deb"
 rm -f "$dir"/zorp_*.deb
-# CPack stamps every file, folder and archive member with SOURCE_DATE_EPOCH when it is set.
-(cd "$dir" && cpack -G DEB >/dev/null)
+# CPack stamps every file, folder and archive member with SOURCE_DATE_EPOCH when it is set. The
+# folders it makes follow the umask, whatever CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS says:
+# under 022 they are 755 for every builder.
+(cd "$dir" && umask 022 && cpack -G DEB >/dev/null)
 out=$dir
 if [ "$dir" = build/package ]; then
   out=build
