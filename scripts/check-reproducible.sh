@@ -16,6 +16,13 @@ cd "$here"
 mode=${1:-full}
 say() { printf '[reproducible] %s\n' "$*"; }
 
+# logged <log> <command...>: runs the command into the log, showing the log's end if it fails.
+logged() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || { tail -n 40 "$log" >&2; say "failed: $* (log: $log)"; return 1; }
+}
+
 # compare <file> <file>...: pairs of files that must be the same; says how they differ.
 compare() {
   local differ=0
@@ -37,9 +44,11 @@ compare() {
 }
 
 if [ "$mode" = --quick ]; then
-  bash scripts/package.sh >/dev/null
+  mkdir -p build/reproducible-quick
+  logged build/reproducible-quick/first.log bash scripts/package.sh
   # Another folder name of another length, built later: neither may reach the package.
-  bash scripts/package.sh build/reproducible-quick/second-package-folder >/dev/null
+  logged build/reproducible-quick/second.log \
+    bash scripts/package.sh build/reproducible-quick/second-package-folder
   first=$(ls build/zorp_*.deb)
   compare "$first" "build/reproducible-quick/second-package-folder/$(basename "$first")"
   exit
@@ -61,7 +70,7 @@ release() {
   if [ "$mode" = --reuse-deps ] && [ -d .deps ]; then cp -a .deps "$1/"; fi
   say "building the release in $1"
   local start=$SECONDS
-  bash "$1/scripts/release.sh" >"$1.log" 2>&1 || { tail -n 40 "$1.log"; return 1; }
+  logged "$1.log" bash "$1/scripts/release.sh"
   say "  took $((SECONDS - start)) s"
 }
 release "$one"
