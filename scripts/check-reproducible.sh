@@ -53,10 +53,13 @@ if [ "$mode" = --quick ]; then
   compare "$first" "build/reproducible-quick/second-package-folder/$(basename "$first")"
   exit
 fi
-case "$mode" in full | --reuse-deps) ;; *) echo "usage: $0 [--quick | --reuse-deps]" >&2; exit 2 ;; esac
+case "$mode" in
+  full | --reuse-deps) ;;
+  *) echo "usage: $0 [--quick | --reuse-deps]" >&2; exit 2 ;;
+esac
 
 bash scripts/setup.sh release
-[ -n "$(git status --porcelain)" ] && say "note: uncommitted changes are not checked, only the commit"
+[ -n "$(git status --porcelain)" ] && say "note: only the commit is checked, not uncommitted changes"
 commit=$(git rev-parse HEAD)
 work=build/reproducible
 rm -rf "$work"

@@ -19,7 +19,8 @@ fi
 . scripts/source-date-epoch.sh
 version=$(bash scripts/version.sh)
 [ -n "$version" ] || fail "no project version found in CMakeLists.txt"
-say "ZORP! $version from commit $(git rev-parse --short HEAD) of $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T') UTC"
+when=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T')
+say "ZORP! $version from commit $(git rev-parse --short HEAD) of $when UTC"
 
 out=build/release
 rm -rf "$out"
