@@ -32,8 +32,10 @@ bash scripts/windows.sh
 bash scripts/web.sh
 cp "build/zorp_${version}_$(dpkg --print-architecture).deb" \
    "build/windows/zorp-$version-windows-x64.zip" "build/web-cmake/zorp-$version-web.zip" "$out/"
-# git archive stamps its entries with the commit's time; gzip -n leaves its own out.
-git archive --format=tar --prefix="zorp-$version/" HEAD | gzip -9n >"$out/zorp-$version.tar.gz"
+# git archive stamps its entries with the commit's time; gzip -n leaves its own out. The modes and
+# line ends are pinned against the builder's git settings (tar.umask, core.autocrlf).
+git -c tar.umask=0022 -c core.autocrlf=false archive --format=tar --prefix="zorp-$version/" HEAD \
+  | gzip -9n >"$out/zorp-$version.tar.gz"
 
 cd "$out"
 sha256sum zorp* >SHA256SUMS
