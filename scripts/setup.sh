@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, skipping whatever is already there.
-# Usage: scripts/setup.sh [play|package|test|web|windows]   (package adds the packaging tools;
-# test adds those and the test and benchmark tools, the Windows build's too; web is what the
-# browser build and its tests need instead; windows what the Windows cross-build needs)
+# Usage: scripts/setup.sh [play|package|test|web|windows|release]   (package adds the packaging
+# tools; test adds those and the test and benchmark tools, the Windows build's too; web is what
+# the browser build and its tests need instead; windows what the Windows cross-build needs;
+# release what a release needs beyond the builds' own, and the check that two agree)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
@@ -25,6 +26,8 @@ web_pkgs=(cmake make python3 patch emscripten chromium)
 # cross-build googletest from its source.
 windows_pkgs=(cmake make python3 patch dpkg-dev g++-mingw-w64-x86-64-posix)
 windows_test_pkgs=(wine64 googletest)
+# The source tarball comes from git; diffoscope shows where two builds differ.
+release_pkgs=(git diffoscope-minimal)
 
 pkgs=("${play_pkgs[@]}")
 [ "$mode" = package ] && pkgs+=("${package_pkgs[@]}")
@@ -32,6 +35,7 @@ pkgs=("${play_pkgs[@]}")
 [ "$mode" = web ] && pkgs=("${web_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${windows_pkgs[@]}" "${windows_test_pkgs[@]}")
 [ "$mode" = windows ] && pkgs=("${windows_pkgs[@]}")
+[ "$mode" = release ] && pkgs=("${release_pkgs[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -45,4 +49,4 @@ else
   say "system packages already installed"
 fi
 
-[ "$mode" = web ] || [ "$mode" = windows ] || bash "$here/scripts/install-raylib.sh"
+case "$mode" in web | windows | release) ;; *) bash "$here/scripts/install-raylib.sh" ;; esac

@@ -44,10 +44,17 @@ ctest --test-dir build/default -L e2e --output-on-failure
 step "end-to-end game tests under the sanitizers"
 ctest --test-dir build/asan -R '^e2e_game$' --output-on-failure
 
-step "browser tests (the web build in headless Chromium)"
+# The cheap half of scripts/check-reproducible.sh; the whole check runs by hand.
+step "the Debian package built again in another folder, byte for byte the same"
+bash scripts/check-reproducible.sh --quick
+
+# Played as a host serves it: the web zip unpacked into an empty folder.
+step "browser tests (the web zip, unpacked, in headless Chromium)"
 bash scripts/web.sh
-python3 -B tests/web/test_page.py -v
-python3 -B tests/web/test_devices.py -v
+rm -rf build/web-unzipped
+python3 -m zipfile -e "build/web-cmake/zorp-$(bash scripts/version.sh)-web.zip" build/web-unzipped
+ZORP_WEB_DIR="$here/build/web-unzipped" python3 -B tests/web/test_page.py -v
+ZORP_WEB_DIR="$here/build/web-unzipped" python3 -B tests/web/test_devices.py -v
 
 step "Windows tests (zorp.exe and its zip under Wine)"
 bash scripts/test-windows.sh

@@ -5,6 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
+. scripts/source-date-epoch.sh
 say() { printf '[web] %s\n' "$*"; }
 
 bash scripts/setup.sh web
@@ -28,5 +29,7 @@ say "building the game into build/web"
 # The web preset; warnings stop the build only in our own runs (the test command sets ZORP_WERROR).
 cmake --preset web -DZORP_WERROR="${ZORP_WERROR:-OFF}" >/dev/null
 cmake --build --preset web -j"$(nproc)"
-say "built build/web/zorp.html; to play, serve it and open http://localhost:8000/zorp.html:"
+say "built build/web/zorp.html and its zip for a static host,"
+say "  build/web-cmake/zorp-$(bash scripts/version.sh)-web.zip"
+say "to play, serve build/web and open http://localhost:8000/zorp.html:"
 say "  python3 -m http.server -d build/web"

@@ -6,6 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
+. scripts/source-date-epoch.sh
 say() { printf '[windows] %s\n' "$*"; }
 
 bash scripts/setup.sh windows

@@ -2,6 +2,7 @@
 
 import collections
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -16,7 +17,10 @@ from browser import Chromium, StaticServer  # noqa: E402
 from harness import wait_until  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+# The build's folder, or another such as the web zip unpacked (ZORP_WEB_DIR=folder).
 WEB = os.environ.get("ZORP_WEB_DIR", os.path.join(ROOT, "build", "web"))
+# The build names its page zorp.html; the zip's is index.html, which a host serves at the folder.
+PAGE = "" if os.path.isfile(os.path.join(WEB, "index.html")) else "zorp.html"
 
 WALL_FILL = (128, 128, 128)
 WALL_LINE = (64, 64, 64)
@@ -92,7 +96,7 @@ def piece_box(img):
 
 
 def load_game(page, url):
-    page.navigate(url + "zorp.html")
+    page.navigate(url + PAGE)
     return wait_until(lambda: (lambda view: view if view.pixel(450, 70) == WALL_FILL else None)(
         game_view(page)), 60, interval=0.2, message="the first drawn frame")
 
@@ -100,7 +104,7 @@ def load_game(page, url):
 def serve_and_open_browser(cls):
     """Gives a test class a server of the web build, a Chromium and a page at the natural size,
     all closed with the class."""
-    if not os.path.isfile(os.path.join(WEB, "zorp.html")):
+    if not os.path.isfile(os.path.join(WEB, PAGE or "index.html")):
         raise FileNotFoundError(f"no web build in {WEB} (bash scripts/web.sh makes it)")
     cls.server = StaticServer(WEB)
     cls.addClassCleanup(cls.server.close)
@@ -258,7 +262,7 @@ class PageInBrowser(unittest.TestCase):
         names = {url[len(base):] for url in self.page.requests if url.startswith(base)}
         self.assertEqual([url for url in self.page.requests
                           if not url.startswith(base) or "/" in url[len(base):]], [])
-        self.assertLessEqual({"zorp.html", *GAME_FILES}, names)
+        self.assertLessEqual({PAGE, *GAME_FILES}, names)
         icons = self.page.evaluate("[...document.querySelectorAll('link[rel=icon]')]"
                                    ".map(l => [l.href, l.sizes.value])")
         self.assertEqual(sorted(size for _, size in icons), ["256x256", "48x48"])
@@ -272,6 +276,11 @@ class PageInBrowser(unittest.TestCase):
                     self.assertEqual(served, f.read())
         self.assertIn("width=device-width", self.page.evaluate(
             "document.querySelector('meta[name=viewport]').content"))
+
+    def test_the_game_carries_the_projects_version(self):
+        with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
+            version = re.search(r"^project\(zorp VERSION ([0-9.]+)", f.read(), re.M).group(1)
+        self.assertEqual(self.page.evaluate("Module.version"), version)
 
 
 # Records the loading line and bar at every change, from before the page's own script runs.
@@ -355,7 +364,7 @@ class PageWhileLoadingOrFailing(unittest.TestCase):
                 if script:
                     identifier = self.page.add_script(script)
                 try:
-                    self.page.navigate(served.url + "zorp.html")
+                    self.page.navigate(served.url + PAGE)
                     box = wait_until(lambda: self.page.evaluate(
                         "(() => { const e = document.getElementById('problem'); if (e.hidden)"
                         " return null; const r = e.getBoundingClientRect();"
