@@ -46,7 +46,9 @@ ctest --test-dir build/asan -R '^e2e_game$' --output-on-failure
 
 step "browser tests (the web build in headless Chromium)"
 bash scripts/web.sh
+(. scripts/emscripten-env.sh && cmake --build --preset web --target web_draw_order)
 python3 -B tests/web/test_page.py -v
+python3 -B tests/web/test_drawing.py -v
 
 step "Windows tests (zorp.exe and its zip under Wine)"
 bash scripts/test-windows.sh

@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr double kFarFuture = 1.0e9;  // spark expiry: they never retire here
+// Spark expiry: they never retire here. Far beyond any clock reading: the browser's clock
+// counts from 1970.
+constexpr double kFarFuture = 1.0e12;
 
 void setBlock(Game& game, int c, int r, int colourIndex) {
   Cell& cell = cellAt(game.playfield, c, r);
