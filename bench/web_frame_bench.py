@@ -136,7 +136,7 @@ def print_table(rounds, seconds, names, samples):
           f"{rounds} rounds of {seconds:g} s; intervals in ms of all rounds' frames; "
           f"x = ratio to the one-square floor in the same round, median [range]")
     head = (f"{'page / state':28} {'main ms':>8} {'x':>17} {'GPU ms':>7} {'x':>17} {'fps':>6} "
-            f"{'x':>5} {'median':>7} {'p95':>6} {'p99':>6} {'max':>6}")
+            f"{'x':>17} {'median':>7} {'p95':>6} {'p99':>6} {'max':>6}")
     print(head)
 
     def ratio(key, values):
@@ -149,9 +149,8 @@ def print_table(rounds, seconds, names, samples):
             continue
         intervals = [i for s in v for i in s["intervals"]]
         med = lambda key: statistics.median(s[key] for s in v)  # noqa: E731
-        fps_ratio = statistics.median(s["fps"] / f["fps"] for s, f in zip(v, floor))
         print(f"{name:28} {med('main'):8.2f} {ratio('main', v):>17} {med('gpu'):7.1f} "
-              f"{ratio('gpu', v):>17} {med('fps'):6.1f} {fps_ratio:5.2f} "
+              f"{ratio('gpu', v):>17} {med('fps'):6.1f} {ratio('fps', v):>17} "
               f"{percentile(intervals, 50):7.1f} {percentile(intervals, 95):6.1f} "
               f"{percentile(intervals, 99):6.1f} {max(intervals, default=0):6.1f}")
     sys.stdout.flush()
@@ -203,17 +202,24 @@ def main():
         page.call("Network.setCacheDisabled", {"cacheDisabled": True})
         kinds = FLOORS + [("game (shipped page)", SHIPPED)]
         first = {name: [] for name, _ in kinds}
-        for _ in range(args.rounds):
-            for name, path in kinds:
+        for r in range(args.rounds):
+            # Each round begins with another page: the first load after the rounds' pages
+            # costs more.
+            for name, path in kinds[r % 3:] + kinds[:r % 3]:
+                # From a blank page: the time from navigation then leaves out the last page's
+                # unloading.
+                page.navigate("about:blank")
                 open_page(page, server.url + path)
                 first[name].append(page.evaluate("benchFirstFrame"))
-        ratios = [g / f for g, f in zip(first["game (shipped page)"], first["one-square floor"])]
         print(f"\nStart-up, median of {args.rounds} fresh loads each (cache off): ms from "
-              f"navigation to the first frame drawn")
+              f"navigation to the first frame drawn; the game's ratio to each floor in the same "
+              f"round, median [range]")
         for name, _ in kinds:
             print(f"{name:28} {statistics.median(first[name]):8.1f}")
-        print(f"{'game x one-square floor':28} {statistics.median(ratios):8.2f} "
-              f"[{min(ratios):.2f}-{max(ratios):.2f}]")
+        for name, _ in FLOORS:
+            ratios = [g / f for g, f in zip(first["game (shipped page)"], first[name])]
+            print(f"{'game x ' + name:28} {statistics.median(ratios):8.2f} "
+                  f"[{min(ratios):.2f}-{max(ratios):.2f}]")
     finally:
         browser.close()
         server.close()
