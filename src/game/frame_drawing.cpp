@@ -127,7 +127,7 @@ void blitWell(const Game& game, const std::vector<CachePiece>& pieces, int windo
 // order, not upside down, into the place the layout gives it: pieces never share a texel.
 // Back in the window it is a quad as large as the piece whose texels meet the pixels one to
 // one; the texture's filter takes the nearest texel, and with blending off each pixel takes
-// its texel unchanged (the texture holds no alpha).
+// its texel unchanged.
 void copyWellThroughTexture(const Game& game, const std::vector<CachePiece>& pieces,
                             int windowHeight, bool toTarget) {
   const Texture2D& texture = game.renderTarget.texture;
