@@ -4,14 +4,9 @@
 
 #include "game/target_format.h"
 
-// The canvas is opaque (context.js): its drawing buffer holds no alpha, and a copy into a
-// texture may take only the channels the buffer has.
-void matchWindowPixelOrder(const Texture2D& texture) {
-  glBindTexture(GL_TEXTURE_2D, texture.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, texture.width, texture.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-               nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
-}
+// The copy into the texture is drawn back unblended, texel for pixel: the order of the
+// texture's channels does not matter.
+void matchWindowPixelOrder(const Texture2D& /*texture*/) {}
 
 void copyWindowToTexture(const Texture2D& texture, int x, int y, int windowX, int windowY,
                          int width, int height) {
