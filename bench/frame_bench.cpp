@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_states.h"
 #include "core/clock.h"
 #include "core/random.h"
 #include "game/game.h"
@@ -119,52 +120,6 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-// --- The scripted states ------------------------------------------------------------------
-
-void lock(Game& game, int c, int r, int colour) {
-  const Shape& t = game.templates[colour % kTemplateCount];
-  for (const auto& column : t.cells)
-    for (const Cell& square : column)
-      if (square.occupancy == Block) {
-        cellAt(game.playfield, c, r) = square;
-        return;
-      }
-}
-
-void freshGame(Game& game) {
-  resetPlayfield(game);
-  spawnPiece(game, true);
-  game.pieceX = game.lastColumn / 2;
-  game.pieceY = 0;
-  game.prevPieceY = 0;
-  game.state = Falling;
-  game.paused = false;
-  game.fullRowCount = 0;
-  game.score = 0;
-  game.level = 0;
-  init(game.particleSystem, 5000);
-}
-
-// Rows 8 to 29 mostly filled, one gap per row; the piece falls far above them.
-void tallStack(Game& game) {
-  freshGame(game);
-  for (int r = 8; r <= 29; ++r)
-    for (int c = 1; c < game.lastColumn; ++c)
-      if (c != 1 + (r * 7) % (game.lastColumn - 1)) lock(game, c, r, c * 3 + r);
-}
-
-// Four full rows flashing; `until` is when the flash ends.
-void fourRowsFlashing(Game& game, double until) {
-  tallStack(game);
-  for (int k = 0; k < 4; ++k) {
-    for (int c = 1; c < game.lastColumn; ++c) lock(game, c, 26 + k, c + k);
-    game.fullRows[k] = 26 + k;
-  }
-  game.fullRowCount = 4;
-  game.state = Flashing;
-  game.flashUntil = until;
 }
 
 // The process's peak resident set (VmHWM), in KiB. Not wait4's ru_maxrss: Linux carries the

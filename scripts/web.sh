@@ -10,10 +10,7 @@ say() { printf '[web] %s\n' "$*"; }
 
 bash scripts/setup.sh web
 
-# emcc runs its JavaScript tools with the system's node, which may not search the folder
-# where Debian keeps node modules such as acorn.
-acorn=$(dpkg -L node-acorn | awk '/\/acorn\/package\.json$/ && !seen { print; seen = 1 }')
-export NODE_PATH="$(dirname "$(dirname "$acorn")")${NODE_PATH:+:$NODE_PATH}"
+. scripts/emscripten-env.sh
 
 prefix="$here/.deps/raylib-web"
 if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ]; then

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/grid_cache.h"
+#include "game/target_format.h"
 #include "rlgl.h"
 
 // raylib ends a draw call whenever the primitive (quads or lines) or the texture changes, and
@@ -23,7 +24,9 @@
 // A copy from framebuffer to framebuffer moves the very pixels the window showed, whereas
 // drawing the squares into the texture would not: the driver places a line's end pixels by
 // the target's orientation and size. Nothing else of the frame lies in the well before the
-// squares, so a copy may cover empty squares too.
+// squares, so a copy may cover empty squares too. OpenGL ES 2 (the browser's WebGL) copies
+// only from a framebuffer into a texture: there the window's pixels go into the target's
+// texture, and come back as textured quads that give each pixel its texel unchanged.
 //
 // An opaque colour times the shapes' white texel blends to itself, so blending changes no
 // square's pixels. The grid's hundreds of squares are drawn with it off, which saves the
@@ -83,11 +86,16 @@ void drawSquares(Each each) {
 
 constexpr int kColourBuffer = 0x4000;  // GL_COLOR_BUFFER_BIT
 
-// The well's pieces in the render target; none where copying between framebuffers is not
-// available (OpenGL ES 2) or the target is too small.
+// Whether the window's pixels reach the render target only through its texture (OpenGL
+// ES 2 has no copies between framebuffers).
+bool copiesThroughTexture() { return rlGetVersion() == RL_OPENGL_ES_20; }
+
+// The well's pieces in the render target; none where the GL version cannot copy the window's
+// pixels (the old desktop versions) or the target is too small.
 std::vector<CachePiece> layoutOf(const Game& game) {
   const int gl = rlGetVersion();
-  if (gl != RL_OPENGL_33 && gl != RL_OPENGL_43 && gl != RL_OPENGL_ES_30) return {};
+  if (gl != RL_OPENGL_33 && gl != RL_OPENGL_43 && gl != RL_OPENGL_ES_30 && gl != RL_OPENGL_ES_20)
+    return {};
   return cacheLayout(game.playfield.lastColumn + 1, game.playfield.lastRow + 1, kSquare,
                      game.renderTarget.texture.width, game.renderTarget.texture.height);
 }
@@ -98,7 +106,7 @@ std::vector<CachePiece> layoutOf(const Game& game) {
 // target holds each piece upside down. The window's rows lie top row first in memory, a
 // texture's bottom row first, so a flipped copy keeps each row's place in memory: together
 // with the target's pixel order, this lets a software driver copy plain memory.
-void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windowHeight,
+void blitWell(const Game& game, const std::vector<CachePiece>& pieces, int windowHeight,
               bool toTarget) {
   rlBindFramebuffer(RL_READ_FRAMEBUFFER, toTarget ? 0 : game.renderTarget.id);
   rlBindFramebuffer(RL_DRAW_FRAMEBUFFER, toTarget ? game.renderTarget.id : 0);
@@ -113,6 +121,45 @@ void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windo
       rlBlitFramebuffer(p.x, p.y + h, p.x + w, p.y, wx, wy, wx + w, wy + h, kColourBuffer);
   }
   rlDisableFramebuffer();
+}
+
+// The same through the target's texture. Each piece goes there with its rows in the window's
+// order, not upside down, into the place the layout gives it: pieces never share a texel.
+// Back in the window it is a quad as large as the piece whose texels meet the pixels one to
+// one; the texture's filter takes the nearest texel, and with blending off each pixel takes
+// its texel unchanged.
+void copyWellThroughTexture(const Game& game, const std::vector<CachePiece>& pieces,
+                            int windowHeight, bool toTarget) {
+  const Texture2D& texture = game.renderTarget.texture;
+  if (!toTarget) rlDisableColorBlend();
+  for (const CachePiece& p : pieces) {
+    const int w = p.columns * kSquare;
+    const int h = p.rows * kSquare;
+    const int x = gridX(game, p.column);
+    const int y = gridY(game, p.row);
+    if (toTarget) {
+      copyWindowToTexture(texture, p.x, p.y, x, windowHeight - y - h, w, h);
+    } else {
+      // A negative height takes the texture's rows from the highest down: the piece's first
+      // row, which lies highest, goes at the quad's top.
+      const auto f = [](int v) { return static_cast<float>(v); };
+      DrawTexturePro(texture, Rectangle{f(p.x), f(p.y), f(w), f(-h)},
+                     Rectangle{f(x), f(y), f(w), f(h)}, Vector2{0.0f, 0.0f}, 0.0f,
+                     Color{255, 255, 255, 255});
+    }
+  }
+  if (!toTarget) {
+    rlDrawRenderBatchActive();
+    rlEnableColorBlend();
+  }
+}
+
+void copyWell(const Game& game, const std::vector<CachePiece>& pieces, int windowHeight,
+              bool toTarget) {
+  if (copiesThroughTexture())
+    copyWellThroughTexture(game, pieces, windowHeight, toTarget);
+  else
+    blitWell(game, pieces, windowHeight, toTarget);
 }
 
 // The grid's squares: copied back from the render target while the grid stays the same, else
@@ -135,10 +182,12 @@ void drawGrid(Game& game) {
   rlEnableColorBlend();
   // Not in a grid's first frame: a grid that changes again at once (a lock, then rows going)
   // is not worth a copy.
+  // Through the texture only the parts that are copied back go there: each keeps its place,
+  // but its rows lie the other way up than partsWithSquares expects of the whole piece.
   if (same) {
-    copyWell(game, layout, height, true);
-    cache.copied = true;
     cache.shown = partsWithSquares(game.playfield, layout, kSquare);
+    copyWell(game, copiesThroughTexture() ? cache.shown : layout, height, true);
+    cache.copied = true;
   }
 }
 

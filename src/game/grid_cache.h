@@ -7,6 +7,8 @@
 // A rectangle of grid squares, columns [column, column + columns) by rows [row, row + rows),
 // kept in the texture with its lower left corner at pixel (x, y), counted as framebuffers
 // count them (rows from the bottom), and upside down: its first row of squares lies lowest.
+// (Copied through the texture instead, each part copied back keeps its own rectangle there,
+// its rows the right way up.)
 struct CachePiece {
   int column, row, columns, rows;
   int x, y;

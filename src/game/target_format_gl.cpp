@@ -24,3 +24,10 @@ void matchWindowPixelOrder(const Texture2D& texture) {
                GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
+
+void copyWindowToTexture(const Texture2D& texture, int x, int y, int windowX, int windowY,
+                         int width, int height) {
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, windowX, windowY, width, height);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}

@@ -8,3 +8,12 @@ void matchWindowPixelOrder(const Texture2D& texture) {
        {},
        {}});
 }
+
+void copyWindowToTexture(const Texture2D& texture, int x, int y, int windowX, int windowY,
+                         int width, int height) {
+  fake_raylib::state().calls.push_back({"copyWindowToTexture",
+                                        {double(texture.id), double(x), double(y), double(windowX),
+                                         double(windowY), double(width), double(height)},
+                                        {},
+                                        {}});
+}

@@ -37,6 +37,8 @@ struct Corners {
   }
 };
 
+bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 using Key = std::tuple<bool, int, int, int, int, int, int, int, int>;  // what a square shows
 
 Key keyOf(bool outline, int x, int y, Color c) {
@@ -58,14 +60,22 @@ class Drawing : public GameFixture {
 
   // What the frame's calls show in the window, square by square. Squares are drawn into the
   // window; a blit from the window into the render target keeps the squares of its rectangle
-  // in `target` (in the target's framebuffer rows), and a blit back shows them again. Every
-  // blit must copy pixel for pixel and whole squares only, and a blit from the window must
-  // follow the flush of what was drawn there (raylib draws in batches).
+  // in `target` (in the target's framebuffer rows), and a blit back shows them again; without
+  // blits (OpenGL ES 2) a copy from the window into the target's texture keeps them, and a
+  // quad drawn from that texture shows them again. Every copy must copy pixel for pixel and
+  // whole squares only, and a copy from the window must follow the flush of what was drawn
+  // there (raylib draws in batches).
   struct Frame {
     std::vector<Square> squares;
     int kept = 0;      // blits into the render target
     int restored = 0;  // blits back into the window
   };
+
+  // A game keeps its GL version: a test that changes it starts again without a copy.
+  void startWithoutCopy() {
+    game->gridCache = GridCache{};
+    target.clear();
+  }
 
   Frame frame;                 // what the last frame drawn showed
   std::vector<Square> target;  // what the render target holds, in its framebuffer rows
@@ -75,12 +85,55 @@ class Drawing : public GameFixture {
     const auto& calls = fake_raylib::state().calls;
     const int height = fake_raylib::state().renderHeight;
     const unsigned targetId = game->renderTarget.id;
+    const unsigned textureId = game->renderTarget.texture.id;
     unsigned read = 0, draw = 0;
-    bool unflushed = false;
+    bool unflushed = false, blending = true, quadsUnflushed = false;
+    // A copy of the squares in rectangle `from` into rectangle `to`, called at call i.
+    auto copy = [&](const Corners& from, const Corners& to, std::size_t i, std::vector<Square>& dst,
+                    const std::vector<Square>& src, bool srcWindow, bool dstWindow) {
+      EXPECT_LT(from.x0, from.x1);
+      EXPECT_EQ(from.x1 - from.x0, to.x1 - to.x0);
+      EXPECT_EQ(from.y1 - from.y0, to.y1 - to.y0);
+      const int dx = to.x0 - from.x0;
+      // A square's first framebuffer row where the copy puts it.
+      auto movedRow = [&](int row, int h) {
+        return from.flipped == to.flipped ? row - from.y0 + to.y0 : to.y0 + from.y1 - row - h;
+      };
+      // A square's first framebuffer row: the window's squares are placed from the top.
+      auto rowOf = [&](const Square& s, bool inWindow) {
+        return inWindow ? height - s.y - s.h : s.y;
+      };
+      std::erase_if(dst, [&](const Square& s) {
+        const bool met = to.meets(s.x, rowOf(s, dstWindow), s.w, s.h);
+        EXPECT_TRUE(!met || to.holds(s.x, rowOf(s, dstWindow), s.w, s.h));
+        return met;
+      });
+      int k = 0;
+      for (const Square& s : src) {
+        const int row = rowOf(s, srcWindow);
+        if (!from.meets(s.x, row, s.w, s.h)) continue;
+        EXPECT_TRUE(from.holds(s.x, row, s.w, s.h)) << s.x << "," << s.y;
+        Square moved = s;
+        moved.x += dx;
+        const int toRow = movedRow(row, s.h);
+        moved.y = dstWindow ? height - toRow - s.h : toRow;
+        moved.at = double(i) + 1e-6 * ++k;
+        dst.push_back(moved);
+      }
+    };
+    auto keep = [&](const Corners& from, const Corners& to, std::size_t i) {
+      EXPECT_FALSE(unflushed) << "the copy would miss what is still batched";
+      copy(from, to, i, target, out.squares, true, false);
+      ++out.kept;
+    };
+    auto restore = [&](const Corners& from, const Corners& to, std::size_t i) {
+      copy(from, to, i, out.squares, target, false, true);
+      ++out.restored;
+    };
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const auto& c = calls[i];
       if (c.name.starts_with("Draw")) unflushed = true;
-      if (c.name == "rlDrawRenderBatchActive") unflushed = false;
+      if (c.name == "rlDrawRenderBatchActive") unflushed = quadsUnflushed = false;
       if (c.name == "DrawRectangle" || c.name == "DrawRectangleLines") {
         EXPECT_EQ(draw, 0u) << "drawing goes to the window";
         out.squares.push_back({double(i), c.name == "DrawRectangleLines", int(c.args[0]),
@@ -90,51 +143,40 @@ class Drawing : public GameFixture {
       } else if (c.name == "rlDisableFramebuffer") {
         read = draw = 0;
       } else if (c.name == "rlBlitFramebuffer") {
+        EXPECT_EQ(c.args[8], 0x4000) << "the colour buffer";
         const Corners from = Corners::of(c.args[0], c.args[1], c.args[2], c.args[3]);
         const Corners to = Corners::of(c.args[4], c.args[5], c.args[6], c.args[7]);
-        EXPECT_LT(from.x0, from.x1);
-        EXPECT_EQ(from.x1 - from.x0, to.x1 - to.x0);
-        EXPECT_EQ(from.y1 - from.y0, to.y1 - to.y0);
-        EXPECT_EQ(c.args[8], 0x4000) << "the colour buffer";
-        const int dx = to.x0 - from.x0;
-        // A square's first framebuffer row where the copy puts it.
-        auto movedRow = [&](int row, int h) {
-          return from.flipped == to.flipped ? row - from.y0 + to.y0 : to.y0 + from.y1 - row - h;
-        };
-        // A square's first framebuffer row: the window's squares are placed from the top.
-        auto rowOf = [&](const Square& s, bool inWindow) {
-          return inWindow ? height - s.y - s.h : s.y;
-        };
-        auto copy = [&](std::vector<Square>& dst, const std::vector<Square>& src, bool srcWindow,
-                        bool dstWindow) {
-          std::erase_if(dst, [&](const Square& s) {
-            const bool met = to.meets(s.x, rowOf(s, dstWindow), s.w, s.h);
-            EXPECT_TRUE(!met || to.holds(s.x, rowOf(s, dstWindow), s.w, s.h));
-            return met;
-          });
-          int k = 0;
-          for (const Square& s : src) {
-            const int row = rowOf(s, srcWindow);
-            if (!from.meets(s.x, row, s.w, s.h)) continue;
-            EXPECT_TRUE(from.holds(s.x, row, s.w, s.h)) << s.x << "," << s.y;
-            Square moved = s;
-            moved.x += dx;
-            const int toRow = movedRow(row, s.h);
-            moved.y = dstWindow ? height - toRow - s.h : toRow;
-            moved.at = double(i) + 1e-6 * ++k;
-            dst.push_back(moved);
-          }
-        };
-        if (read == 0 && draw == targetId) {
-          EXPECT_FALSE(unflushed) << "the copy would miss what is still batched";
-          copy(target, out.squares, true, false);
-          ++out.kept;
-        } else if (read == targetId && draw == 0) {
-          copy(out.squares, target, false, true);
-          ++out.restored;
-        } else {
+        if (read == 0 && draw == targetId)
+          keep(from, to, i);
+        else if (read == targetId && draw == 0)
+          restore(from, to, i);
+        else
           ADD_FAILURE() << "a blit between framebuffers " << read << " and " << draw;
-        }
+      } else if (c.name == "copyWindowToTexture") {
+        // Rows keep their order: neither rectangle is upside down.
+        EXPECT_EQ(unsigned(c.args[0]), textureId);
+        const double x = c.args[1], y = c.args[2], wx = c.args[3], wy = c.args[4];
+        const double w = c.args[5], h = c.args[6];
+        keep(Corners::of(wx, wy, wx + w, wy + h), Corners::of(x, y, x + w, y + h), i);
+      } else if (c.name == "DrawTexturePro" && unsigned(c.args[0]) == textureId) {
+        // A quad meeting the texels one to one, its top row from the source's highest (a
+        // negative height), unrotated, untinted and unblended: a copy of the texture's
+        // rectangle into the window's, rows in the same order.
+        const double sx = c.args[3], sy = c.args[4], sw = c.args[5], sh = c.args[6];
+        const double dx = c.args[7], dy = c.args[8], dw = c.args[9], dh = c.args[10];
+        EXPECT_LT(sh, 0.0);
+        EXPECT_EQ(sw, dw);
+        EXPECT_EQ(-sh, dh);
+        EXPECT_EQ(std::vector<double>(c.args.begin() + 11, c.args.end()),
+                  (std::vector<double>{0.0, 0.0, 0.0}));
+        EXPECT_TRUE(same(c.color, Color{255, 255, 255, 255}));
+        EXPECT_FALSE(blending) << "a quad blended with what lies under it";
+        quadsUnflushed = true;
+        restore(Corners::of(sx, sy, sx + sw, sy - sh),
+                Corners::of(dx, height - dy - dh, dx + dw, height - dy), i);
+      } else if (c.name == "rlDisableColorBlend" || c.name == "rlEnableColorBlend") {
+        blending = c.name == "rlEnableColorBlend";
+        EXPECT_FALSE(blending && quadsUnflushed) << "blending is back before the quads are drawn";
       }
     }
     return out;
@@ -198,8 +240,6 @@ class Drawing : public GameFixture {
   }
 };
 
-bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
 TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
   game->score = 1600;
   game->level = 12;
@@ -237,8 +277,8 @@ TEST_F(Drawing, FrameOpensWithBackgroundAndTextsAndEndsTheDrawing) {
 
 // Every square of the grid (walls and locked blocks of many colours), the falling piece and
 // the preview is shown once with its fill and once with its outline, 20 x 20 at its place:
-// drawn, or copied back from the render target, or (without framebuffer blits, as on OpenGL
-// ES 2) drawn in every frame.
+// drawn, or copied back from the render target, by framebuffer blits or (on OpenGL ES 2)
+// through its texture.
 TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
   const Color colours[] = {
       {255, 161, 0, 255}, {0, 121, 241, 255}, {230, 41, 55, 255}, {0, 228, 48, 255}};
@@ -250,30 +290,33 @@ TEST_F(Drawing, EverySquareWithItsFillAndOutline) {
     std::int8_t state;
     bool piece;
     int gl;
-    int kept;       // blits into the render target
-    bool restored;  // whether some blit copies back
+    int kept;       // copies into the render target: through its texture, one per part (-1)
+    bool restored;  // whether some copy goes back
   };
   // A grid is drawn, drawn again and kept in the second frame, and then copied back.
-  const Case cases[] = {{Falling, true, RL_OPENGL_33, 0, false},
-                        {Flashing, false, RL_OPENGL_33, 3, false},
-                        {Falling, true, RL_OPENGL_33, 0, true},
-                        {Falling, true, RL_OPENGL_ES_20, 0, false},
-                        {Flashing, false, RL_OPENGL_ES_20, 0, false}};
+  const Case cases[] = {
+      {Falling, true, RL_OPENGL_33, 0, false},       {Flashing, false, RL_OPENGL_33, 3, false},
+      {Falling, true, RL_OPENGL_33, 0, true},        {Falling, true, RL_OPENGL_ES_20, 0, false},
+      {Flashing, false, RL_OPENGL_ES_20, -1, false}, {Falling, true, RL_OPENGL_ES_20, 0, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << int(k.state) << " gl " << k.gl);
+    if (fake_raylib::state().glVersion != k.gl) startWithoutCopy();
     fake_raylib::state().glVersion = k.gl;
     game->state = k.state;  // the waiting piece is not drawn while rows flash
     game->fullRowCount = 0;
     drawAt(0.0);
     EXPECT_EQ(keys(frame.squares), expectedSquares(k.piece));
-    EXPECT_EQ(frame.kept, k.kept);
+    if (k.kept < 0)
+      EXPECT_GT(frame.kept, 0);
+    else
+      EXPECT_EQ(frame.kept, k.kept);
     EXPECT_EQ(frame.restored > 0, k.restored);
   }
 }
 
 // The copy in the render target is dropped exactly when what the grid shows changes (or the
 // window's size, by which the copy is placed), never shown stale, and taken again in the
-// second frame of the new grid.
+// second frame of the new grid: by blits and through the texture alike.
 TEST_F(Drawing, TheGridIsCopiedAgainOnlyWhenWhatItShowsChanges) {
   struct Case {
     const char* change;
@@ -310,30 +353,33 @@ TEST_F(Drawing, TheGridIsCopiedAgainOnlyWhenWhatItShowsChanges) {
        },
        false},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.change);
-    fake_raylib::state().renderWidth = 1280;
-    fake_raylib::state().renderHeight = 720;
-    clearGrid();
-    for (int c = 1; c <= 19; c += 2) lockColouredBlock(c, 29, Color{9, 8, 7, 255});
-    setPiece(3, 8, 5);
-    for (int i = 0; i < 3; ++i) drawAt(0.0);
-    ASSERT_GT(frame.restored, 0);
-    k.apply(*game);
-    struct Expected {
-      int kept;
-      bool restored;
-    };
-    const std::vector<Expected> frames =
-        k.changes ? std::vector<Expected>{{0, false}, {3, false}, {0, true}}
-                  : std::vector<Expected>{{0, true}, {0, true}};
-    for (const Expected& e : frames) {
-      drawAt(0.0);
-      EXPECT_EQ(frame.kept, e.kept);
-      EXPECT_EQ(frame.restored > 0, e.restored);
-      EXPECT_EQ(keys(frame.squares), expectedSquares(true));
+  for (const int gl : {RL_OPENGL_33, RL_OPENGL_ES_20})
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << k.change << ", gl " << gl);
+      if (fake_raylib::state().glVersion != gl) startWithoutCopy();
+      fake_raylib::state().glVersion = gl;
+      fake_raylib::state().renderWidth = 1280;
+      fake_raylib::state().renderHeight = 720;
+      clearGrid();
+      for (int c = 1; c <= 19; c += 2) lockColouredBlock(c, 29, Color{9, 8, 7, 255});
+      setPiece(3, 8, 5);
+      for (int i = 0; i < 3; ++i) drawAt(0.0);
+      ASSERT_GT(frame.restored, 0);
+      k.apply(*game);
+      struct Expected {
+        bool kept;
+        bool restored;
+      };
+      const std::vector<Expected> frames =
+          k.changes ? std::vector<Expected>{{false, false}, {true, false}, {false, true}}
+                    : std::vector<Expected>{{false, true}, {false, true}};
+      for (const Expected& e : frames) {
+        drawAt(0.0);
+        EXPECT_EQ(frame.kept > 0, e.kept);
+        EXPECT_EQ(frame.restored > 0, e.restored);
+        EXPECT_EQ(keys(frame.squares), expectedSquares(true));
+      }
     }
-  }
 }
 
 // For the pixels only the top square at each place matters: its fill drawn after every other

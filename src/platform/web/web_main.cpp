@@ -17,7 +17,10 @@ namespace {
 std::unique_ptr<Game> game;
 LoopTiming timing;
 
-void logToStderr(int /*level*/, const char* format, va_list args) {
+void logToStderr(int level, const char* format, va_list args) {
+  // raylib's information lines go nowhere: the browser's console writes each character
+  // through JavaScript, which for raylib's start-up lines delays the first frame.
+  if (level < LOG_WARNING) return;
   std::vfprintf(stderr, format, args);
   std::fputc('\n', stderr);
 }
