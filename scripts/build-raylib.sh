@@ -12,6 +12,10 @@ work="$prefix-src"
 read -r -a configure <<<"${RAYLIB_CONFIGURE:-cmake}"
 
 bash "$here/scripts/fetch-raylib-source.sh" "$work"
+# Our fixes to raylib's bundled parsers (each patch's header says what and why), on every platform.
+for p in "$here"/patches/raylib/*.patch; do
+  patch -p1 -d "$work/srctree" --forward --quiet <"$p"
+done
 "${configure[@]}" -S "$work/srctree" -B "$work/build" -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
 cmake --build "$work/build" -j"$(nproc)" >/dev/null

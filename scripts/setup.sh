@@ -11,7 +11,7 @@ say() { printf '[setup] %s\n' "$*"; }
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 
 play_pkgs=(build-essential cmake pkg-config libx11-dev libxrandr-dev libxi-dev libxcursor-dev
-           libxinerama-dev libgl-dev libpulse0 dpkg-dev libgl1-mesa-dri libglx-mesa0)
+           libxinerama-dev libgl-dev libpulse0 dpkg-dev patch libgl1-mesa-dri libglx-mesa0)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils
            pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame imagemagick fonts-dejavu-core python3
            appstream desktop-file-utils lintian clang clang-format)
@@ -20,10 +20,11 @@ test_pkgs+=(libglm-dev)
 # CPack's Debian generator finds the executables to hand to dpkg-shlibdeps with file.
 package_pkgs=(file)
 
-web_pkgs=(cmake make python3 emscripten chromium)
+# patch: scripts/build-raylib.sh applies patches/raylib for every platform.
+web_pkgs=(cmake make python3 patch emscripten chromium)
 # The Windows cross-build (dpkg-dev unpacks raylib's source); its tests run it under Wine and
 # cross-build googletest from its source.
-windows_pkgs=(cmake make python3 dpkg-dev g++-mingw-w64-x86-64-posix)
+windows_pkgs=(cmake make python3 dpkg-dev patch g++-mingw-w64-x86-64-posix)
 windows_test_pkgs=(wine64 googletest)
 
 pkgs=("${play_pkgs[@]}")
