@@ -131,9 +131,13 @@ std::int32_t addWave(FbsLayer& layer, const char* fileName) {
   Wave wave{};
   // Decoding needs no device, so a readable file reports success either way. A file cut
   // short is damaged: raylib would fill the missing part of the wave with whatever memory held.
+  // raylib picks its decoder by the name, so a ".wav" must also be plain PCM (see the check).
   if (fileName != nullptr && *fileName != '\0') {
     if (soundFileCutShort(fileName))
       TraceLog(LOG_WARNING, "AUDIO: [%s] holds less sound than its header declares", fileName);
+    else if (IsFileExtension(fileName, ".wav") && FileExists(fileName) &&
+             !soundFileIsPlainWav(fileName))
+      TraceLog(LOG_WARNING, "AUDIO: [%s] is not a plain PCM WAV file: left silent", fileName);
     else
       wave = LoadWave(fileName);
   }
