@@ -17,33 +17,57 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 
 # raylib's parsers, instrumented like the targets. Only what they reach is built: no 3D models,
 # none of the audio formats the game never loads, and the Memory platform (no window system).
-# Built again when the patch series changes, so the targets always test the patched parsers.
+# Built again when the patch series or these flags change, so the targets always test the
+# parsers the game ships.
 prefix="$here/.deps/raylib-fuzz"
-stamp=$(cat patches/raylib/*.patch | sha256sum | cut -d' ' -f1)
-if [ ! -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ] \
-   || [ "$(cat "$prefix/patches.sha256" 2>/dev/null)" != "$stamp" ]; then
+rlflags="$flags -fsanitize=fuzzer-no-link -w -DSUPPORT_MODULE_RMODELS=0 -DSUPPORT_FILEFORMAT_OGG=0"
+rlflags+=" -DSUPPORT_FILEFORMAT_FLAC=0 -DSUPPORT_FILEFORMAT_XM=0 -DSUPPORT_FILEFORMAT_MOD=0"
+rlflags+=" -DSUPPORT_FILEFORMAT_QOA=0"
+stamp=$( (cat patches/raylib/*.patch; echo "$rlflags") | sha256sum | cut -d' ' -f1)
+if [ "$(cat "$prefix/build.sha256" 2>/dev/null)" != "$stamp" ]; then
   rm -rf "$prefix"
   say "building raylib with the fuzzing instrumentation into .deps/raylib-fuzz"
-  off="-DSUPPORT_MODULE_RMODELS=0 -DSUPPORT_FILEFORMAT_OGG=0 -DSUPPORT_FILEFORMAT_FLAC=0"
-  off+=" -DSUPPORT_FILEFORMAT_XM=0 -DSUPPORT_FILEFORMAT_MOD=0 -DSUPPORT_FILEFORMAT_QOA=0"
+  start=$SECONDS
   CC=clang bash scripts/build-raylib.sh "$prefix" -DPLATFORM=Memory \
-    -DCMAKE_C_FLAGS="$flags -fsanitize=fuzzer-no-link -w $off" -DCMAKE_C_FLAGS_RELEASE=
-  echo "$stamp" >"$prefix/patches.sha256"
+    -DCMAKE_C_FLAGS="$rlflags" -DCMAKE_C_FLAGS_RELEASE=
+  echo "$stamp" >"$prefix/build.sha256"
+  say "raylib built in $((SECONDS - start)) s"
 fi
 
 cmake -S tests/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
       -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build build/fuzz -j"$(nproc)" --target "${kinds[@]/#/fuzz_}"
 
-# Limits that flag a big allocation or a long stall from a small file.
-for kind in "${kinds[@]}"; do
-  corpus="build/fuzz/corpus/$kind"
-  findings="build/fuzz/findings/$kind"
+# One kind: its corpus replayed, then fuzzed, with limits that flag a big allocation or a long
+# stall from a small file. Its log is build/fuzz/<kind>.log.
+fuzz_kind() {
+  local kind=$1 corpus="build/fuzz/corpus/$1" findings="build/fuzz/findings/$1"
   mkdir -p "$corpus" "$findings"
-  say "$kind: $seconds s"
-  "build/fuzz/fuzz_$kind" "$corpus" "tests/fuzz/corpus/$kind" -max_total_time="$seconds" \
-    -malloc_limit_mb=256 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$findings/" 2>"build/fuzz/$kind.log" \
-    || { tail -n 60 "build/fuzz/$kind.log" >&2; say "$kind: a finding, see $findings/"; exit 1; }
-  grep -E '^stat::(number_of_executed_units|peak_rss_mb)|cov: ' "build/fuzz/$kind.log" | tail -n 3
+  if "build/fuzz/fuzz_$kind" "$corpus" "tests/fuzz/corpus/$kind" -max_total_time="$seconds" \
+       -malloc_limit_mb=256 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+       -artifact_prefix="$findings/" >"build/fuzz/$kind.log" 2>&1; then
+    say "$kind: $(grep -E '^#[0-9]+.*DONE' "build/fuzz/$kind.log" | tail -n 1)"
+  else
+    tail -n 60 "build/fuzz/$kind.log" >&2
+    say "$kind: a finding, see $findings/"
+    return 1
+  fi
+}
+
+# As many kinds at once as there are cores.
+say "fuzzing ${kinds[*]} for $seconds s each"
+failed=0
+running=0
+for kind in "${kinds[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  fuzz_kind "$kind" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"
