@@ -153,12 +153,13 @@ std::int32_t addDeferredWave(FbsLayer& layer, const char* fileName) {
   if (fileName == nullptr || !IsFileExtension(fileName, ".mp3")) return addWave(layer, fileName);
   layer.waves.push_back(Wave{});
   const auto handle = static_cast<std::int32_t>(layer.waves.size() - 1);
-  // A track cut short fails here too, as it would when decoded at once; one that does not
-  // decode is reported by raylib's decoder.
+  // A track cut short fails here too, as it would when decoded at once.
   if (soundFileCutShort(fileName))
     TraceLog(LOG_WARNING, "AUDIO: [%s] holds less sound than its header declares", fileName);
   else if (mp3StartDecodes(fileName))
     layer.undecoded[handle] = fileName;
+  else if (FileExists(fileName))
+    TraceLog(LOG_WARNING, "AUDIO: [%s] does not decode as MP3: left silent", fileName);
   return handle;
 }
 

@@ -3,7 +3,7 @@
 // refuses them all before the decoder sees them; this holds the decoder to the patches.)
 #include <gtest/gtest.h>
 
-#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -16,10 +16,10 @@ TEST(WavDecoderPatches, AHostileWavNeverDecodesToMoreThanItsData) {
   for (const char* name : {"msadpcm-data-under-headers.wav", "ima-data-under-headers.wav",
                            "msadpcm-fact-huge.wav", "float-nan.wav"}) {
     const std::string path = std::string(ZORP_SOURCE_DIR) + "/tests/fuzz/corpus/wav/" + name;
-    const std::size_t fileSize = std::filesystem::file_size(path);
+    const std::uintmax_t fileSize = std::filesystem::file_size(path);
     const Wave wave = LoadWave(path.c_str());
     // Four-bit ADPCM gives at most four 16-bit samples a byte.
-    const std::size_t decoded = std::size_t{wave.frameCount} * wave.channels * 2;
+    const std::uintmax_t decoded = std::uintmax_t{wave.frameCount} * wave.channels * 2;
     EXPECT_TRUE(!IsWaveValid(wave) || decoded <= 4 * fileSize) << name << ": " << decoded;
     UnloadWave(wave);
   }

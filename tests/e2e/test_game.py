@@ -229,7 +229,7 @@ class GameEndToEnd(ServersTestCase):
         err = self.changed_assets_stderr
         for effect in EFFECTS:
             self.assertIn(f"[{effect}] is not a plain PCM WAV file", err)
-        self.assertIn(f"[{MUSIC}] holds less sound than its header declares", err)
+        self.assertIn(f"[{MUSIC}] does not decode as MP3", err)
         self.assertIn("[res/gfx/prt/smoke1.png] is not a PNG image the game can use", err)
         self.assertIn("[res/fnt/moon_of_jupiter.ttf] is damaged", err)
 
