@@ -77,9 +77,14 @@ def main():
     args = parser.parse_args()
     game = os.path.abspath(args.game)
     with Servers() as srv:
+        cases = [(None, None)] + CASES
+        # Round after round through every case, so that a busy machine weighs on all alike.
+        results = {case: [] for case in cases}
+        for _ in range(args.runs):
+            for asset, hostile in cases:
+                results[(asset, hostile)].append(run_once(srv, game, asset, hostile))
         rows = []
-        for asset, hostile in [(None, None)] + CASES:
-            runs = [run_once(srv, game, asset, hostile) for _ in range(args.runs)]
+        for (asset, hostile), runs in results.items():
             startup = statistics.median(r[0] for r in runs)
             peak = statistics.median(r[1] for r in runs)
             said = [line for line in runs[0][2].splitlines() if asset and asset in line]
