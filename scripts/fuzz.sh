@@ -2,8 +2,9 @@
 # Fuzzes every file the game reads: builds the libFuzzer targets (Clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer) into build/fuzz against a raylib built once with the same
 # instrumentation into .deps/raylib-fuzz, then runs each target for SECONDS (default 30) over
-# its seed corpus. New inputs go to build/fuzz/corpus/<kind>, findings to
-# build/fuzz/findings/<kind>/; the first finding stops the run with an error.
+# its seed corpus, as many at once as there are cores. New inputs go to build/fuzz/corpus/<kind>,
+# findings to build/fuzz/findings/<kind>/; a finding ends its target's run, and the script then
+# fails.
 # Usage: scripts/fuzz.sh [SECONDS] [KIND...]   (KIND: wav mp3 png font; all by default)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,6 +14,7 @@ shift || true
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(wav mp3 png font)
 say() { printf '[fuzz] %s\n' "$*"; }
+bash scripts/setup.sh fuzz
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
 
 # raylib's parsers, instrumented like the targets. Only what they reach is built: no 3D models,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, skipping whatever is already there.
-# Usage: scripts/setup.sh [play|package|test|web|windows]   (package adds the packaging tools;
-# test adds those and the test and benchmark tools, the Windows build's too; web is what the
-# browser build and its tests need instead; windows what the Windows cross-build needs)
+# Usage: scripts/setup.sh [play|package|test|web|windows|fuzz]   (package adds the packaging
+# tools; test adds those and the test and benchmark tools, the Windows build's and the fuzz
+# targets' too; web is what the browser build and its tests need instead; windows what the
+# Windows cross-build needs; fuzz what scripts/fuzz.sh needs)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
@@ -26,6 +27,9 @@ web_pkgs=(cmake make python3 patch emscripten chromium)
 # cross-build googletest from its source.
 windows_pkgs=(cmake make python3 dpkg-dev patch g++-mingw-w64-x86-64-posix)
 windows_test_pkgs=(wine64 googletest)
+# The fuzz targets and their raylib (libclang-rt-dev: Clang's sanitizer and libFuzzer runtimes,
+# which clang only recommends).
+fuzz_pkgs=(cmake make dpkg-dev patch clang libclang-rt-dev)
 
 pkgs=("${play_pkgs[@]}")
 [ "$mode" = package ] && pkgs+=("${package_pkgs[@]}")
@@ -33,6 +37,8 @@ pkgs=("${play_pkgs[@]}")
 [ "$mode" = web ] && pkgs=("${web_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${windows_pkgs[@]}" "${windows_test_pkgs[@]}")
 [ "$mode" = windows ] && pkgs=("${windows_pkgs[@]}")
+[ "$mode" = test ] && pkgs+=("${fuzz_pkgs[@]}")
+[ "$mode" = fuzz ] && pkgs=("${fuzz_pkgs[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -46,4 +52,4 @@ else
   say "system packages already installed"
 fi
 
-[ "$mode" = web ] || [ "$mode" = windows ] || bash "$here/scripts/install-raylib.sh"
+[ "$mode" = web ] || [ "$mode" = windows ] || [ "$mode" = fuzz ] || bash "$here/scripts/install-raylib.sh"

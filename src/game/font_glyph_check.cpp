@@ -308,6 +308,8 @@ bool fontGlyphsReadable(const Bytes& font, std::int32_t firstCodepoint, std::int
     const std::uint32_t glyph = glyphIndex(f, static_cast<std::uint32_t>(cp));
     if (!f.cmap.ok) return false;
     if (glyph == 0) continue;  // not in the font: the reader skips it
+    // The reader looks a glyph past the last one up in the metrics all the same.
+    if (glyph >= f.glyphCount) return false;
     ++found;
     // Its advance in "hmtx": long records first, then bare side bearings.
     const std::uint32_t record = glyph < f.longMetrics ? glyph : f.longMetrics - 1;
