@@ -19,10 +19,13 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 
 # raylib's parsers, instrumented like the targets. Only what they reach is built: no 3D models,
 # none of the audio formats the game never loads, and the Memory platform (no window system).
+# NDEBUG as in the Release build the game ships: the bundled parsers' debugging asserts are not
+# what the player runs (the sanitizers still see every bad read or write).
 # Built again when the patch series or these flags change, so the targets always test the
 # parsers the game ships.
 prefix="$here/.deps/raylib-fuzz"
-rlflags="$flags -fsanitize=fuzzer-no-link -w -DSUPPORT_MODULE_RMODELS=0 -DSUPPORT_FILEFORMAT_OGG=0"
+rlflags="$flags -fsanitize=fuzzer-no-link -w -DNDEBUG -DSUPPORT_MODULE_RMODELS=0"
+rlflags+=" -DSUPPORT_FILEFORMAT_OGG=0"
 rlflags+=" -DSUPPORT_FILEFORMAT_FLAC=0 -DSUPPORT_FILEFORMAT_XM=0 -DSUPPORT_FILEFORMAT_MOD=0"
 rlflags+=" -DSUPPORT_FILEFORMAT_QOA=0"
 stamp=$( (cat patches/raylib/*.patch; echo "$rlflags") | sha256sum | cut -d' ' -f1)
