@@ -8,7 +8,7 @@ say() { printf '[raylib] %s\n' "$*"; }
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 
 if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ] \
-   && diff -rq "$here/scripts/raylib-patches" "$prefix/share/doc/raylib/patches" >/dev/null 2>&1; then
+   && diff -rq "$here/patches/raylib" "$prefix/share/doc/raylib/patches" >/dev/null 2>&1; then
   say "already built in .deps/raylib"; exit 0
 fi
 

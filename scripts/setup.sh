@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, skipping whatever is already there.
-# Usage: scripts/setup.sh [play|package|test|web|windows|release]   (package adds the packaging
-# tools; test adds those and the test and benchmark tools, the Windows build's too; web is what
-# the browser build and its tests need instead; windows what the Windows cross-build needs;
-# release what a release needs beyond the builds' own, and the check that two agree)
+# Usage: scripts/setup.sh [play|package|test|web|windows|release|fuzz]   (package adds the
+# packaging tools; test adds those and the test and benchmark tools, the Windows build's and the
+# fuzz targets' too; web is what the browser build and its tests need instead; windows what the
+# Windows cross-build needs; release what a release needs beyond the builds' own, and the check
+# that two agree; fuzz what scripts/fuzz.sh needs)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
@@ -21,6 +22,7 @@ test_pkgs+=(libglm-dev)
 # CPack's Debian generator finds the executables to hand to dpkg-shlibdeps with file.
 package_pkgs=(file)
 
+# patch: scripts/build-raylib.sh applies patches/raylib for every platform.
 web_pkgs=(cmake make python3 patch emscripten chromium)
 # The Windows cross-build (dpkg-dev unpacks raylib's source); its tests run it under Wine and
 # cross-build googletest from its source.
@@ -28,6 +30,9 @@ windows_pkgs=(cmake make python3 patch dpkg-dev g++-mingw-w64-x86-64-posix)
 windows_test_pkgs=(wine64 googletest)
 # The source tarball comes from git; diffoscope shows where two builds differ.
 release_pkgs=(git diffoscope-minimal)
+# The fuzz targets and their raylib (libclang-rt-dev: Clang's sanitizer and libFuzzer runtimes,
+# which clang only recommends).
+fuzz_pkgs=(cmake make dpkg-dev patch clang libclang-rt-dev)
 
 pkgs=("${play_pkgs[@]}")
 [ "$mode" = package ] && pkgs+=("${package_pkgs[@]}")
@@ -36,6 +41,8 @@ pkgs=("${play_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${windows_pkgs[@]}" "${windows_test_pkgs[@]}")
 [ "$mode" = windows ] && pkgs=("${windows_pkgs[@]}")
 [ "$mode" = release ] && pkgs=("${release_pkgs[@]}")
+[ "$mode" = test ] && pkgs+=("${fuzz_pkgs[@]}")
+[ "$mode" = fuzz ] && pkgs=("${fuzz_pkgs[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -49,4 +56,4 @@ else
   say "system packages already installed"
 fi
 
-case "$mode" in web | windows | release) ;; *) bash "$here/scripts/install-raylib.sh" ;; esac
+case "$mode" in web | windows | release | fuzz) ;; *) bash "$here/scripts/install-raylib.sh" ;; esac

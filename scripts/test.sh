@@ -31,6 +31,11 @@ ctest --test-dir build/default -LE e2e -j"$jobs" --output-on-failure
 step "unit tests under the sanitizers"
 ctest --test-dir build/asan -LE e2e -j"$jobs" --output-on-failure
 
+# Each file the game reads, through its checks and raylib's loaders, under libFuzzer: the
+# seeds and regression files replayed, then 20 s of fuzzing each (scripts/fuzz.sh).
+step "fuzzing the files the game reads"
+bash scripts/fuzz.sh 20
+
 step "building with Clang (warnings as errors) and its unit tests"
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j"$jobs"

@@ -13,7 +13,8 @@ bash scripts/setup.sh web
 . scripts/emscripten-env.sh
 
 prefix="$here/.deps/raylib-web"
-if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ]; then
+if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ] \
+   && diff -rq patches/raylib "$prefix/share/doc/raylib/patches" >/dev/null 2>&1; then
   say "raylib for the web already built in .deps/raylib-web"
 else
   say "building raylib for the web"

@@ -14,7 +14,7 @@ toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 
 prefix="$here/.deps/raylib-win"
 if [ -f "$prefix/lib/cmake/raylib/raylib-config.cmake" ] && [ -f "$prefix/share/doc/raylib/LICENSE" ] \
-   && diff -rq scripts/raylib-patches "$prefix/share/doc/raylib/patches" >/dev/null 2>&1; then
+   && diff -rq patches/raylib "$prefix/share/doc/raylib/patches" >/dev/null 2>&1; then
   say "raylib for Windows already built in .deps/raylib-win"
 else
   say "building raylib for Windows (RGFW backend, static)"

@@ -131,9 +131,13 @@ std::int32_t addWave(FbsLayer& layer, const char* fileName) {
   Wave wave{};
   // Decoding needs no device, so a readable file reports success either way. A file cut
   // short is damaged: raylib would fill the missing part of the wave with whatever memory held.
+  // raylib picks its decoder by the name, so a ".wav" must also be plain PCM (see the check).
   if (fileName != nullptr && *fileName != '\0') {
     if (soundFileCutShort(fileName))
       TraceLog(LOG_WARNING, "AUDIO: [%s] holds less sound than its header declares", fileName);
+    else if (IsFileExtension(fileName, ".wav") && FileExists(fileName) &&
+             !soundFileIsPlainWav(fileName))
+      TraceLog(LOG_WARNING, "AUDIO: [%s] is not a plain PCM WAV file: left silent", fileName);
     else
       wave = LoadWave(fileName);
   }
@@ -150,7 +154,12 @@ std::int32_t addDeferredWave(FbsLayer& layer, const char* fileName) {
   layer.waves.push_back(Wave{});
   const auto handle = static_cast<std::int32_t>(layer.waves.size() - 1);
   // A track cut short fails here too, as it would when decoded at once.
-  if (!soundFileCutShort(fileName) && mp3StartDecodes(fileName)) layer.undecoded[handle] = fileName;
+  if (soundFileCutShort(fileName))
+    TraceLog(LOG_WARNING, "AUDIO: [%s] holds less sound than its header declares", fileName);
+  else if (mp3StartDecodes(fileName))
+    layer.undecoded[handle] = fileName;
+  else if (FileExists(fileName))
+    TraceLog(LOG_WARNING, "AUDIO: [%s] does not decode as MP3: left silent", fileName);
   return handle;
 }
 

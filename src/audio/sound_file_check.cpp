@@ -105,7 +105,74 @@ bool mp3CutShort(std::istream& in, std::uint64_t size, const Byte* head) {
   return false;
 }
 
+std::uint16_t le16(const Byte* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+std::uint16_t be16(const Byte* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+
+// The tail of the KSDATAFORMAT_SUBTYPE_PCM GUID, after its two-byte format tag.
+constexpr Byte kPcmGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                   0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+struct PcmFormat {
+  std::uint32_t channels = 0;
+  std::uint32_t sampleRate = 0;
+  std::uint32_t blockAlign = 0;
+};
+
+// The "fmt " chunk's body, if it describes integer PCM within the limits above.
+bool readPcmFormat(std::istream& in, std::uint64_t at, std::uint32_t size, bool big,
+                   PcmFormat& out) {
+  Byte f[40];
+  if (size < 16 || !readAt(in, at, f, size >= 40 ? 40 : 16)) return false;
+  const auto u16 = [big](const Byte* p) { return big ? be16(p) : le16(p); };
+  const std::uint16_t tag = u16(f);
+  const bool extensiblePcm =
+      tag == 0xFFFE && size >= 40 && u16(f + 24) == 1 && std::memcmp(f + 26, kPcmGuidTail, 14) == 0;
+  if (tag != 1 && !extensiblePcm) return false;
+  out.channels = u16(f + 2);
+  out.sampleRate = big ? be32(f + 4) : le32(f + 4);
+  out.blockAlign = u16(f + 12);
+  const std::uint32_t bits = u16(f + 14);
+  return out.channels >= 1 && out.channels <= 8 && out.sampleRate >= 8000 &&
+         out.sampleRate <= 192000 && (bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+         out.blockAlign == out.channels * bits / 8;
+}
+
 }  // namespace
+
+bool soundDataIsPlainWav(std::istream& in) {
+  const std::uint64_t size = streamSize(in);
+  Byte head[12];
+  if (size < sizeof head || !readAt(in, 0, head, sizeof head) || !tagIs(head + 8, "WAVE"))
+    return false;
+  const bool big = tagIs(head, "RIFX");
+  if (!big && !tagIs(head, "RIFF")) return false;
+  PcmFormat format;
+  bool haveFormat = false;
+  Byte chunk[8];
+  for (std::uint64_t pos = 12; pos + 8 <= size;) {
+    if (!readAt(in, pos, chunk, 8)) return false;
+    const std::uint32_t declared = big ? be32(chunk + 4) : le32(chunk + 4);
+    const std::uint64_t body = pos + 8;
+    if (tagIs(chunk, "fmt ")) {
+      if (haveFormat || !readPcmFormat(in, body, declared, big, format)) return false;
+      haveFormat = true;
+    } else if (tagIs(chunk, "data")) {
+      if (!haveFormat) return false;
+      // An unknown size (all ones) means the rest of the file, as the decoder reads it.
+      const std::uint64_t bytes = declared == kSizeUnknown ? size - body : declared;
+      return bytes / format.blockAlign <= std::uint64_t{600} * format.sampleRate;
+    }
+    pos = body + declared + (declared & 1u);
+  }
+  return false;
+}
+
+bool soundFileIsPlainWav(const char* fileName) {
+  if (fileName == nullptr) return false;
+  std::ifstream in(fileName, std::ios::binary);
+  return in.is_open() && soundDataIsPlainWav(in);
+}
 
 bool soundDataCutShort(std::istream& in) {
   const std::uint64_t size = streamSize(in);

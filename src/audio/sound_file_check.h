@@ -14,3 +14,11 @@
 // the decoder.
 bool soundFileCutShort(const char* fileName);
 bool soundDataCutShort(std::istream& in);
+
+// Whether a WAV file is one the game plays safely: a RIFF or RIFX "WAVE" of integer PCM (8, 16,
+// 24 or 32 bits, one to eight channels, 8 to 192 kHz) lasting at most ten minutes. raylib's WAV
+// decoder also takes compressed and floating-point data, AIFF and Wave64 under any name, and
+// sizes its buffers from their headers, which a damaged file can set to gigabytes; the sounds a
+// game plays need none of that.
+bool soundFileIsPlainWav(const char* fileName);
+bool soundDataIsPlainWav(std::istream& in);

@@ -1,5 +1,7 @@
 #include "game/font_check.h"
 
+#include "game/font_glyph_check.h"
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -17,10 +19,10 @@ std::uint16_t readU16(const std::vector<unsigned char>& d, std::size_t at) {
   return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
 }
 
-// The sum of the table's big-endian words, the last one padded with zeros. In "head" the
-// checksum adjustment (bytes 8 to 11) counts as zero.
-std::uint32_t tableChecksum(const std::vector<unsigned char>& d, std::size_t offset,
-                            std::size_t length, bool isHead) {
+}  // namespace
+
+std::uint32_t fontTableChecksum(const std::vector<unsigned char>& d, std::size_t offset,
+                                std::size_t length, bool isHead) {
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < length; i += 4) {
     std::uint32_t word = 0;
@@ -33,8 +35,6 @@ std::uint32_t tableChecksum(const std::vector<unsigned char>& d, std::size_t off
   }
   return sum;
 }
-
-}  // namespace
 
 FontFileCheck checkFontFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,7 +50,7 @@ FontFileCheck checkFontFile(const char* path) {
   const std::size_t tables = readU16(d, 4);
   if (12 + tables * 16 > d.size()) return FontFileCheck::Damaged;
   bool hasCmap = false, hasHead = false, hasHhea = false, hasHmtx = false, hasMaxp = false;
-  bool hasGlyf = false, hasLoca = false, hasCff = false;
+  bool hasGlyf = false, hasLoca = false;
   for (std::size_t i = 0; i < tables; ++i) {
     const std::size_t record = 12 + i * 16;
     const std::string tag(d.begin() + static_cast<std::ptrdiff_t>(record),
@@ -59,7 +59,8 @@ FontFileCheck checkFontFile(const char* path) {
     const std::size_t offset = readU32(d, record + 8);
     const std::size_t length = readU32(d, record + 12);
     if (offset > d.size() || length > d.size() - offset) return FontFileCheck::Damaged;
-    if (tableChecksum(d, offset, length, tag == "head") != checksum) return FontFileCheck::Damaged;
+    if (fontTableChecksum(d, offset, length, tag == "head") != checksum)
+      return FontFileCheck::Damaged;
     hasCmap |= tag == "cmap";
     hasHead |= tag == "head";
     hasHhea |= tag == "hhea";
@@ -67,9 +68,9 @@ FontFileCheck checkFontFile(const char* path) {
     hasMaxp |= tag == "maxp";
     hasGlyf |= tag == "glyf";
     hasLoca |= tag == "loca";
-    hasCff |= tag == "CFF ";
   }
-  const bool outlines = (hasGlyf && hasLoca) || hasCff;
-  return hasCmap && hasHead && hasHhea && hasHmtx && hasMaxp && outlines ? FontFileCheck::Intact
-                                                                         : FontFileCheck::Damaged;
+  // TrueType outlines only: the loader's reader of CFF outlines is not followed here.
+  const bool intact = hasCmap && hasHead && hasHhea && hasHmtx && hasMaxp && hasGlyf && hasLoca &&
+                      fontGlyphsReadable(d, kFontFirstCodepoint, kFontGlyphs, kFontPixelHeight);
+  return intact ? FontFileCheck::Intact : FontFileCheck::Damaged;
 }

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "game/font_check.h"
 #include "game/target_format.h"
+#include "game/texture_check.h"
 
 namespace {
 
@@ -40,13 +41,21 @@ void initGame(Game& game, std::int32_t width, std::int32_t height) {
   // pixel order, copying them is a plain memory copy.
   matchWindowPixelOrder(game.renderTarget.texture);
   SetTextureFilter(game.renderTarget.texture, TEXTURE_FILTER_POINT);
-  game.smokeTexture = LoadTexture("res/gfx/prt/smoke1.png");
+  // A damaged texture is left unloaded, as a missing one (which raylib reports) gives none.
+  const char* textureFile = "res/gfx/prt/smoke1.png";
+  if (checkTextureFile(textureFile) != TextureFileCheck::Damaged)
+    game.smokeTexture = LoadTexture(textureFile);
+  else
+    TraceLog(LOG_WARNING, "IMAGE: [%s] is not a PNG image the game can use: playing without it",
+             textureFile);
   SetTextureFilter(game.smokeTexture, TEXTURE_FILTER_POINT);
   // A damaged font file is left unloaded (raylib would crash on it); a missing one is
   // reported by raylib itself, which then gives no font.
   const char* fontFile = "res/fnt/moon_of_jupiter.ttf";
   if (checkFontFile(fontFile) != FontFileCheck::Damaged)
-    game.font = LoadFontEx(fontFile, 12, nullptr, 250);
+    game.font = LoadFontEx(fontFile, kFontPixelHeight, nullptr, kFontGlyphs);
+  else
+    TraceLog(LOG_WARNING, "FONT: [%s] is damaged: playing without it", fontFile);
   SetTextureFilter(game.font.texture, TEXTURE_FILTER_POINT);
   SetWindowMinSize(320, 240);
   SetTargetFPS(60);

@@ -82,6 +82,10 @@ TEST(Mp3StartDecodes, TellsADecodableTrackFromTheRest) {
     EXPECT_EQ(mp3StartDecodes(file.path.string().c_str()), c.decodes) << c.what;
   }
   EXPECT_FALSE(mp3StartDecodes("no-such-file.mp3"));
+  // Ten bytes whose ID3 size bytes have their top bits set: the tag's size is read masked, and
+  // no more than the file is read (unmasked, it asked for half a gigabyte).
+  EXPECT_FALSE(mp3StartDecodes(
+      (std::string(ZORP_SOURCE_DIR) + "/tests/fuzz/corpus/mp3/id3-size-top-bits.mp3").c_str()));
 }
 
 // The layer's MP3 load, which defers the decoding, still refuses what a full decode would.

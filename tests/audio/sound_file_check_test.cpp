@@ -1,8 +1,9 @@
 // The check that refuses sound files cut short: hand-made headers of each kind it judges,
-// whole and cut, and the game's own assets.
+// whole and cut, and the game's own assets; and the check that a sound effect is plain PCM.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -204,6 +205,86 @@ TEST(SoundFileCheck, TheGamesOwnSoundsAreWholeAndTheirFirstHalvesAreCut) {
     ASSERT_GT(bytes.size(), 1000u);
     EXPECT_TRUE(cutShort(half(bytes)));
   }
+}
+
+bool plainWav(const std::string& bytes) {
+  std::istringstream in(bytes);
+  return soundDataIsPlainWav(in);
+}
+
+// A "fmt " chunk body: format tag, channels, rate, bits; the block size as they make it.
+std::string format(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
+                   std::uint16_t bits, std::uint16_t blockAlign = 0) {
+  const std::uint16_t block = blockAlign != 0 ? blockAlign : std::uint16_t(channels * bits / 8);
+  const auto u16 = [](std::uint16_t v) { return u32(v).substr(0, 2); };
+  return u16(tag) + u16(channels) + u32(rate) + u32(rate * block) + u16(block) + u16(bits);
+}
+
+std::string wavWith(const std::string& fmtBody, std::uint32_t dataBytes,
+                    const std::string& before = "") {
+  const std::string rest = "WAVE" + before +
+                           chunk("fmt ", static_cast<std::uint32_t>(fmtBody.size()), fmtBody) +
+                           chunk("data", dataBytes, filler(dataBytes));
+  return "RIFF" + u32(static_cast<std::uint32_t>(rest.size())) + rest;
+}
+
+// WAVE_FORMAT_EXTENSIBLE, its sub-format GUID starting with the tag it stands for.
+std::string extensible(std::uint16_t subFormat) {
+  const std::string base = format(0xFFFE, 2, 44100, 16);
+  return base + std::string("\x16\x00\x10\x00", 4) + u32(3) + u32(subFormat).substr(0, 2) +
+         std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+}
+
+TEST(SoundFileCheck, ASoundEffectMustBeAPlainPcmWav) {
+  const std::string pcm16 = format(1, 1, 44100, 16);
+  const Case cases[] = {
+      // `cut` holds the verdict here: whether the file is plain PCM.
+      {"16-bit mono", wavWith(pcm16, 1000), true},
+      {"8-bit stereo", wavWith(format(1, 2, 22050, 8), 1000), true},
+      {"24-bit at 96 kHz", wavWith(format(1, 2, 96000, 24), 1200), true},
+      {"32-bit integer", wavWith(format(1, 1, 48000, 32), 1000), true},
+      {"extensible PCM", wavWith(extensible(1), 1000), true},
+      {"after another chunk", wavWith(pcm16, 1000, chunk("LIST", 3, "abc")), true},
+      {"big-endian RIFX", wav(1000, 1000, "", "RIFX"), true},
+      {"data size unknown", wav(1000, 0xFFFFFFFF), true},
+      {"ten minutes at 8 kHz", wavWith(format(1, 1, 8000, 8), 8000 * 600), true},
+      {"a byte past ten minutes", wavWith(format(1, 1, 8000, 8), 8000 * 600 + 1), false},
+      {"MS-ADPCM", wavWith(format(2, 1, 8000, 4, 256), 512), false},
+      {"IMA-ADPCM", wavWith(format(0x11, 1, 8000, 4, 256), 512), false},
+      {"32-bit float", wavWith(format(3, 1, 44100, 32), 1000), false},
+      {"mu-law", wavWith(format(7, 1, 8000, 8), 1000), false},
+      {"extensible float", wavWith(extensible(3), 1000), false},
+      {"no channels", wavWith(format(1, 0, 44100, 16, 2), 1000), false},
+      {"nine channels", wavWith(format(1, 9, 44100, 16), 1800), false},
+      {"12-bit", wavWith(format(1, 1, 44100, 12, 2), 1000), false},
+      {"block size not the frame's", wavWith(format(1, 2, 44100, 16, 2), 1000), false},
+      {"at 4 kHz", wavWith(format(1, 1, 4000, 16), 1000), false},
+      {"at 1 MHz", wavWith(format(1, 1, 1000000, 16), 1000), false},
+      {"format chunk too short", wavWith(pcm16.substr(0, 14), 1000), false},
+      {"data before its format", "RIFF" + u32(100) + "WAVE" + chunk("data", 4, "abcd"), false},
+      {"no data chunk", "RIFF" + u32(28) + "WAVE" + chunk("fmt ", 16, pcm16), false},
+      {"RF64", rf64(1000), false},
+      {"AIFF", "FORM" + u32(100) + "AIFF" + filler(100), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plainWav(c.bytes), c.cut) << c.name;
+}
+
+// The game's sounds pass; the hostile WAVs kept in the fuzzer's corpus do not.
+TEST(SoundFileCheck, TheGamesSoundsArePlainWavsAndTheHostileOnesAreNot) {
+  for (const char* name :
+       {"flip.wav", "move.wav", "set.wav", "line.wav", "full.wav", "crash.wav"}) {
+    const std::string path = std::string(ZORP_SOURCE_DIR) + "/res/sfx/snd/" + name;
+    EXPECT_TRUE(soundFileIsPlainWav(path.c_str())) << name;
+  }
+  for (const char* name : {"msadpcm-data-under-headers.wav", "ima-data-under-headers.wav",
+                           "msadpcm-fact-huge.wav", "float-nan.wav"}) {
+    const std::string path = std::string(ZORP_SOURCE_DIR) + "/tests/fuzz/corpus/wav/" + name;
+    ASSERT_TRUE(std::filesystem::exists(path)) << name;
+    EXPECT_FALSE(soundFileIsPlainWav(path.c_str())) << name;
+  }
+  EXPECT_FALSE(soundFileIsPlainWav("no-such-file.wav"));
+  EXPECT_FALSE(soundFileIsPlainWav(nullptr));
 }
 
 }  // namespace

@@ -168,7 +168,9 @@ class GameEndToEnd(ServersTestCase):
             app.hold_key("Down", seconds=1.0)
             time.sleep(0.3)
             self.assertTrue(app.running)
-            return self.close(app)
+            app.close()
+            out, self.changed_assets_stderr = self.wait_exit(app)
+            return out
 
     def test_missing_effect_files_leave_the_game_running_silently(self):
         def remove_effects(root):
@@ -207,6 +209,29 @@ class GameEndToEnd(ServersTestCase):
 
         out = self.play_with_changed_assets(damage)
         self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
+
+    def test_hostile_files_in_place_of_the_assets_are_refused_and_the_game_plays_on(self):
+        # Small files made to crash the loaders or exhaust memory (the fuzzers' regression files).
+        corpus = os.path.join(ROOT, "tests", "fuzz", "corpus")
+        wavs = ["msadpcm-data-under-headers.wav", "ima-data-under-headers.wav",
+                "msadpcm-fact-huge.wav", "float-nan.wav"]
+        swaps = {effect: "wav/" + wavs[i % len(wavs)] for i, effect in enumerate(EFFECTS)}
+        swaps[MUSIC] = "mp3/id3-size-top-bits.mp3"
+        swaps["res/gfx/prt/smoke1.png"] = "png/bmp-named-png-huge.png"
+        swaps["res/fnt/moon_of_jupiter.ttf"] = "font/composite-past-end.ttf"
+
+        def swap(root):
+            for asset, hostile in swaps.items():
+                shutil.copyfile(os.path.join(corpus, hostile), os.path.join(root, asset))
+
+        out = self.play_with_changed_assets(swap)
+        self.assertEqual(out.splitlines(), [s + " source added!" for s in SOURCES])
+        err = self.changed_assets_stderr
+        for effect in EFFECTS:
+            self.assertIn(f"[{effect}] is not a plain PCM WAV file", err)
+        self.assertIn(f"[{MUSIC}] does not decode as MP3", err)
+        self.assertIn("[res/gfx/prt/smoke1.png] is not a PNG image the game can use", err)
+        self.assertIn("[res/fnt/moon_of_jupiter.ttf] is damaged", err)
 
     def test_escape_closes_the_window(self):
         app = self.start()

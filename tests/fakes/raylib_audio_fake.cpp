@@ -141,6 +141,12 @@ bool IsFileExtension(const char* fileName, const char* ext) {
   return true;
 }
 
+bool FileExists(const char* fileName) {
+  std::FILE* f = std::fopen(fileName, "rb");
+  if (f != nullptr) std::fclose(f);
+  return f != nullptr;
+}
+
 namespace {
 
 std::size_t bufferOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }

@@ -1,5 +1,7 @@
 #include "raylib_fake.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <utility>
 
 namespace fake_raylib {
@@ -94,6 +96,15 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
           source.width, source.height, dest.x, dest.y, dest.width, dest.height, origin.x, origin.y,
           rotation},
          {}, tint);
+}
+
+void TraceLog(int logLevel, const char* text, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, text);
+  std::vsnprintf(line, sizeof line, text, args);
+  va_end(args);
+  record("TraceLog", {double(logLevel)}, line);
 }
 
 Texture2D LoadTexture(const char* fileName) {

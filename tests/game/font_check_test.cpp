@@ -54,4 +54,15 @@ TEST(FontCheck, AcceptsTheGameFontAndRejectsDamagedCopies) {
   }
 }
 
+// Checksums right, glyph data not: each file leads raylib's TrueType reader astray (a
+// composite glyph whose parts run past the end of the file, a last contour of one off-curve
+// point, none of the codepoints the game loads), and the cut-down seed of the fuzzer passes.
+TEST(FontCheck, FollowsTheGlyphsTheGameLoadsThroughTheFile) {
+  const std::string dir = std::string(ZORP_SOURCE_DIR) + "/tests/fuzz/corpus/font/";
+  EXPECT_EQ(checkFontFile((dir + "subset.ttf").c_str()), FontFileCheck::Intact);
+  for (const char* name :
+       {"composite-past-end.ttf", "last-contour-lone-off-curve.ttf", "no-game-codepoints.ttf"})
+    EXPECT_EQ(checkFontFile((dir + name).c_str()), FontFileCheck::Damaged) << name;
+}
+
 }  // namespace
