@@ -7,7 +7,7 @@ code 0 on Escape. Measured: the seconds from the start to the first drawn frame,
 resident memory (VmHWM) before Escape, each the median of --runs starts, beside the same for
 the real assets.
 
-    python3 -B bench/hostile_assets.py build/default/src/platform/desktop/zorp [--runs 3]
+    python3 -B bench/hostile_assets.py build/default/zorp [--runs 3]
 """
 
 import argparse
