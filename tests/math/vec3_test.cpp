@@ -60,6 +60,9 @@ TEST(Vec3, EqualityComparesAllComponents) {
 
 TEST(Vec3, DotAndCross) {
   EXPECT_EQ(dot(Vec3(1, 2, 3), Vec3(4, 5, 6)), 32);
+  // The sum runs left to right: 1 + 1e16 rounds back to 1e16, so the sum is 0, while
+  // x + (y + z) would give 1.
+  EXPECT_EQ(dot(Vec3(1, 1e16, -1e16), Vec3(1, 1, 1)), 0);
   struct Case {
     Vec3 a, b, want;
   };
