@@ -60,7 +60,7 @@ rm -rf build/web-unzipped
 python3 -m zipfile -e "build/web-cmake/zorp-$(bash scripts/version.sh)-web.zip" build/web-unzipped
 ZORP_WEB_DIR="$here/build/web-unzipped" python3 -B tests/web/test_page.py -v
 ZORP_WEB_DIR="$here/build/web-unzipped" python3 -B tests/web/test_devices.py -v
-# The game's drawing on its canvas, against the designed call order, on a test page of its own.
+# The game's drawing on its canvas, against the reference call order, on a test page of its own.
 (. scripts/emscripten-env.sh && cmake --build --preset web --target web_draw_order)
 python3 -B tests/web/test_drawing.py -v
 
