@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/random.h"
+#include "game/asset_files.h"
 #include "game/font_check.h"
 #include "game/target_format.h"
 #include "game/texture_check.h"
@@ -42,26 +43,28 @@ void initGame(Game& game, std::int32_t width, std::int32_t height) {
   matchWindowPixelOrder(game.renderTarget.texture);
   SetTextureFilter(game.renderTarget.texture, TEXTURE_FILTER_POINT);
   // A damaged texture is left unloaded, as a missing one (which raylib reports) gives none.
-  const char* textureFile = "res/gfx/prt/smoke1.png";
-  if (checkTextureFile(textureFile) != TextureFileCheck::Damaged)
-    game.smokeTexture = LoadTexture(textureFile);
+  if (checkTextureFile(kSmokeTextureFile) != TextureFileCheck::Damaged)
+    game.smokeTexture = LoadTexture(kSmokeTextureFile);
   else
     TraceLog(LOG_WARNING, "IMAGE: [%s] is not a PNG image the game can use: playing without it",
-             textureFile);
+             kSmokeTextureFile);
   SetTextureFilter(game.smokeTexture, TEXTURE_FILTER_POINT);
-  // A damaged font file is left unloaded (raylib would crash on it); a missing one is
-  // reported by raylib itself, which then gives no font.
-  const char* fontFile = "res/fnt/moon_of_jupiter.ttf";
-  if (checkFontFile(fontFile) != FontFileCheck::Damaged)
-    game.font = LoadFontEx(fontFile, kFontPixelHeight, nullptr, kFontGlyphs);
-  else
-    TraceLog(LOG_WARNING, "FONT: [%s] is damaged: playing without it", fontFile);
-  SetTextureFilter(game.font.texture, TEXTURE_FILTER_POINT);
+  if (!game.assetsLater) loadFont(game);
   SetWindowMinSize(320, 240);
   SetTargetFPS(60);
   resizePlayfield(game.playfield, game.lastColumn, game.lastRow);
   fillTemplates(game.templates);
   game.soundIds.assign(6, 0);
+}
+
+void loadFont(Game& game) {
+  // A damaged font file is left unloaded (raylib would crash on it); a missing one is
+  // reported by raylib itself, which then gives no font.
+  if (checkFontFile(kFontFile) != FontFileCheck::Damaged)
+    game.font = LoadFontEx(kFontFile, kFontPixelHeight, nullptr, kFontGlyphs);
+  else
+    TraceLog(LOG_WARNING, "FONT: [%s] is damaged: playing without it", kFontFile);
+  SetTextureFilter(game.font.texture, TEXTURE_FILTER_POINT);
 }
 
 void closeGame(Game& game) {

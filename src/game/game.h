@@ -29,6 +29,9 @@ struct Game {
   // The window's raylib flags; an entry point whose window keeps one size leaves out
   // FLAG_WINDOW_RESIZABLE before startGame.
   unsigned int windowFlags = FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT;
+  // Set before startGame by an entry point that has the font and the sound files only after
+  // the first frame (the browser's): startGame then leaves loadFont and loadSounds to it.
+  bool assetsLater = false;
   std::int32_t targetWidth = 640;
   std::int32_t targetHeight = 480;
   Texture2D smokeTexture{};
@@ -53,6 +56,8 @@ struct Game {
 enum SoundCue : std::int32_t { CueFlip = 0, CueMove, CueSet, CueLine, CueFull, CueCrash };
 
 void initGame(Game& game, std::int32_t width, std::int32_t height);
+// Loads the font (initGame's step after the texture); nothing draws with it.
+void loadFont(Game& game);
 void closeGame(Game& game);
 void resetPlayfield(Game& game);
 std::int32_t spawnPiece(Game& game, bool first);

@@ -2,6 +2,7 @@
 
 #include "audio/fbsound.h"
 #include "core/clock.h"
+#include "game/asset_files.h"
 #include "game/frame_drawing.h"
 
 namespace {
@@ -139,17 +140,16 @@ void startGame(Game& game, LoopTiming& timing) {
   spawnPiece(game, true);
   placeNewPiece(game);
 
+  if (!game.assetsLater) loadSounds(game);
+}
+
+void loadSounds(Game& game) {
   SoundManager& sm = game.soundManager;
-  loadWave(sm, "res/sfx/snd/flip.wav");
-  loadWave(sm, "res/sfx/snd/move.wav");
-  loadWave(sm, "res/sfx/snd/set.wav");
-  loadWave(sm, "res/sfx/snd/line.wav");
-  loadWave(sm, "res/sfx/snd/full.wav");
-  loadWave(sm, "res/sfx/snd/crash.wav");
+  for (const char* file : kEffectFiles) loadWave(sm, file);
   const char* names[6] = {"Flip", "Move", "Set", "Line", "Full", "Crash"};
   for (std::int32_t i = 0; i < 6; ++i)
     game.soundIds[static_cast<std::size_t>(i)] = addSource(sm, i, 1, names[i]);
-  loadMusic(sm, "res/sfx/mus/Glass Room.mp3");
+  loadMusic(sm, kMusicFile);
   FBS_SET_MASTERVOLUME(1.0f);
   setListenerPosition(sm, Vec2(0.0, 0.0));
 }

@@ -17,8 +17,12 @@ struct LoopTiming {
 
 constexpr double kStartDropInterval = 1.5;
 
-// Opens the window, prepares the first game and loads the sounds.
+// Opens the window, prepares the first game and loads the font and the sounds (unless the
+// game's assetsLater says they come later).
 void startGame(Game& game, LoopTiming& timing);
+// Loads the effect waves, gives each its source, loads the music and sets the volume and the
+// listener: startGame's last steps. Until then every cue is silent.
+void loadSounds(Game& game);
 
 // One whole frame: input, rules, drawing, sound and particle updates, and the short sleep.
 void runFrame(Game& game, LoopTiming& timing);

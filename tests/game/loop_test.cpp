@@ -549,4 +549,72 @@ TEST(Startup, OpensTheWindowAndLoadsTheSoundsInOrder) {
   EXPECT_EQ(fake_fbsound::callsNamed("FBS_DESTROY_SOUND").size(), 12u);
 }
 
+std::vector<int> occupancy(const Shape& piece) {
+  std::vector<int> out;
+  for (const auto& column : piece.cells)
+    for (const Cell& cell : column) out.push_back(cell.occupancy);
+  return out;
+}
+
+// The calls that load the font and the sounds, in order, each as its name, file and numbers.
+std::vector<std::string> assetLoads() {
+  std::vector<std::string> out;
+  const auto add = [&](const std::string& name, const std::string& text,
+                       const std::vector<double>& args) {
+    std::string line = name + " " + text;
+    for (double a : args) line += " " + std::to_string(a);
+    out.push_back(line);
+  };
+  for (const auto& c : fake_raylib::callsNamed("LoadFontEx")) add(c.name, c.text, c.args);
+  for (const auto& c : fake_fbsound::state().calls)
+    if (c.name == "FBS_LOAD_WAVFILE" || c.name == "FBS_LOAD_MP3FILE" ||
+        c.name == "FBS_CREATE_SOUND" || c.name == "FBS_SET_MASTERVOLUME")
+      add(c.name, c.text, c.args);
+  return out;
+}
+
+TEST(Startup, AssetsLeftForLaterPlaySilentlyUntilLoadedThenLoadAsAtOnce) {
+  const auto start = [](bool later) {
+    fake_raylib::reset();
+    fake_fbsound::reset();
+    fake_clock::reset();
+    seedRandom(7);
+    auto game = std::make_unique<Game>();
+    game->assetsLater = later;
+    LoopTiming timing;
+    startGame(*game, timing);
+    return std::make_pair(std::move(game), timing);
+  };
+  const auto turnAFrame = [](Game& game, LoopTiming& timing) {
+    fake_raylib::state().keysPressed.insert(KEY_UP);
+    fake_clock::advance(1.0 / 60.0);
+    runFrame(game, timing);
+    fake_raylib::state().keysPressed.clear();
+  };
+  auto [atOnce, atOnceTiming] = start(false);
+  const std::vector<std::string> loadedAtOnce = assetLoads();
+  ASSERT_EQ(loadedAtOnce.size(), 1u + 6u + 12u + 1u + 1u);
+  turnAFrame(*atOnce, atOnceTiming);
+  const std::vector<int> turned = occupancy(atOnce->currentPiece);
+  closeGame(*atOnce);
+
+  auto [later, timing] = start(true);
+  EXPECT_EQ(assetLoads(), std::vector<std::string>{});
+  EXPECT_EQ(later->smokeTexture.id, atOnce->smokeTexture.id);  // the first frame's own texture
+  // The game plays meanwhile, every cue silent: the same turn as with the sounds loaded.
+  turnAFrame(*later, timing);
+  EXPECT_EQ(occupancy(later->currentPiece), turned);
+  EXPECT_TRUE(fake_fbsound::callsNamed("FBS_PLAY_SOUND").empty());
+
+  loadSounds(*later);
+  loadFont(*later);
+  EXPECT_EQ(assetLoads(), loadedAtOnce);
+  EXPECT_EQ(later->soundIds, atOnce->soundIds);
+  turnAFrame(*later, timing);
+  const auto plays = fake_fbsound::callsNamed("FBS_PLAY_SOUND");
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].args[0], 0.0);  // the first of the "Flip" source's two voices
+  closeGame(*later);
+}
+
 }  // namespace
