@@ -65,9 +65,8 @@ void loseDevice(FbsLayer& layer) {
   startKeeper(layer.keeper, true, layer.retrySeconds);
 }
 
-void regainDevice(FbsLayer& layer) {
-  deviceReady(layer);
-  TraceLog(LOG_INFO, "AUDIO: a sound server answers again: sound is back");
+// Makes every sound again on a device opened after it was made, and resumes the plays owed.
+void remakeSounds(FbsLayer& layer) {
   forEachSound(layer, [&](FbsSound& s) {
     const Wave* w = s.wave >= 0 ? soundSource(layer, s.wave) : nullptr;
     if (w == nullptr) return;
@@ -78,12 +77,18 @@ void regainDevice(FbsLayer& layer) {
   });
 }
 
+void regainDevice(FbsLayer& layer) {
+  deviceReady(layer);
+  TraceLog(LOG_INFO, "AUDIO: a sound server answers again: sound is back");
+  remakeSounds(layer);
+}
+
 }  // namespace
 
 FbsLayer::~FbsLayer() { shutDownLayer(*this); }
 
 bool openDevice(FbsLayer& layer) {
-  if (layer.device != DeviceState::Closed) return deviceOpen(layer);
+  if (layer.device != DeviceState::Closed || layer.postponeOpen) return deviceOpen(layer);
   if (!IsAudioDeviceReady()) {
     if (openRaylibDevice()) {
       deviceReady(layer);
@@ -99,6 +104,13 @@ bool openDevice(FbsLayer& layer) {
 }
 
 bool deviceOpen(const FbsLayer& layer) { return layer.device == DeviceState::Open; }
+
+bool openPostponedDevice(FbsLayer& layer) {
+  if (!layer.postponeOpen) return deviceOpen(layer);
+  layer.postponeOpen = false;
+  if (openDevice(layer)) remakeSounds(layer);
+  return deviceOpen(layer);
+}
 
 void watchDevice(FbsLayer& layer, double now) {
   if (layer.device == DeviceState::Lost) {
@@ -245,4 +257,5 @@ void shutDownLayer(FbsLayer& layer) {
   }
   layer.device = DeviceState::Closed;
   layer.deviceOpened = false;
+  layer.postponeOpen = false;  // a layer shut down opens nothing later
 }

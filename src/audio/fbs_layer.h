@@ -28,6 +28,10 @@ struct FbsLayer {
   std::int32_t plugIndex = 0;
   std::int32_t deviceIndex = 0;
   bool deviceOpened = false;  // this layer opened raylib's device and closes it at exit
+  // Set before FBS_INIT where the device had better open a little later (the browser's page,
+  // where opening it costs the first frame's time and its sound waits for a gesture anyway):
+  // FBS_INIT then leaves it to openPostponedDevice.
+  bool postponeOpen = false;
   DeviceState device = DeviceState::Closed;
   double quietSeconds = 1.5;  // an open device asking for no samples this long has lost its server
   double retrySeconds = 2.0;  // how often a lost device is tried again
@@ -80,10 +84,13 @@ void pumpLayer(FbsLayer& layer);
 // FBS_INIT's device: opens it, or, where a server may come later, leaves the keeper trying.
 bool openDevice(FbsLayer& layer);
 bool deviceOpen(const FbsLayer& layer);
+// Opens the device FBS_INIT postponed; sounds made in the meantime are made again on it and
+// the plays owed resume. Without a postponed open it only tells whether the device is open.
+bool openPostponedDevice(FbsLayer& layer);
 // Run at every call, with the time in seconds: notices a device that stopped asking for
 // samples (its sounds go quiet, and the keeper takes over) and one opened again (its sounds are
 // made anew and the plays the layer started itself resume). Never waits.
 void watchDevice(FbsLayer& layer, double now);
-// Releases every sound and wave and closes the device if this layer opened it, in bounded time
-// whatever became of the sound server.
+// Releases every sound and wave and closes the device if this layer opened it (a postponed
+// open is called off), in bounded time whatever became of the sound server.
 void shutDownLayer(FbsLayer& layer);

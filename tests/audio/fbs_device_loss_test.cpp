@@ -190,6 +190,50 @@ TEST_F(DeviceLoss, WithNoServerAtStartSoundComesOnceOneAnswers) {
   EXPECT_EQ(fake::loadedSoundsOf(1).size(), 1u);
 }
 
+// The browser's page opens the device only after its first frame. Until then nothing reaches
+// raylib's device; then the sounds made meanwhile are made on it, and play.
+TEST_F(DeviceLoss, APostponedDeviceOpensOnlyWhenAskedAndTakesTheSoundsMadeBefore) {
+  fbsLayer().postponeOpen = true;
+  EXPECT_FALSE(FBS_INIT(44100, 2, 3, 2048, 0, 0));
+  std::int32_t cue = -1;
+  EXPECT_FALSE(FBS_CREATE_SOUND(loadWave("set.wav"), &cue));
+  EXPECT_FALSE(FBS_PLAY_SOUND(cue, 1));
+  // Frames go by (a keeper would have tried every 5 ms): still no try.
+  for (int i = 0; i < 20; ++i) {
+    loopsOf(cue);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(fake::state().tries, 0);
+
+  EXPECT_TRUE(openPostponedDevice(fbsLayer()));
+  EXPECT_EQ(fake::state().opens, 1);
+  EXPECT_EQ(fake::loadedSoundsOf(1).size(), 1u);
+  EXPECT_TRUE(FBS_PLAY_SOUND(cue, 1));
+  // Asked again, it opens nothing more.
+  EXPECT_TRUE(openPostponedDevice(fbsLayer()));
+  EXPECT_EQ(fake::state().tries, 1);
+}
+
+TEST_F(DeviceLoss, APostponedOpenWithNoServerLeavesTheKeeperTrying) {
+  fbsLayer().postponeOpen = true;
+  fake::state().serverUp = false;
+  FBS_INIT(44100, 2, 3, 2048, 0, 0);
+  std::int32_t cue = -1;
+  FBS_CREATE_SOUND(loadWave("set.wav"), &cue);
+  EXPECT_FALSE(openPostponedDevice(fbsLayer()));
+  bringServerBack();
+  EXPECT_TRUE(FBS_PLAY_SOUND(cue, 1));
+}
+
+TEST_F(DeviceLoss, ALayerShutDownBeforeItsPostponedOpenNeverOpens) {
+  fbsLayer().postponeOpen = true;
+  FBS_INIT(44100, 2, 3, 2048, 0, 0);
+  shutDownLayer(fbsLayer());
+  EXPECT_FALSE(openPostponedDevice(fbsLayer()));
+  EXPECT_EQ(fake::state().tries, 0);
+  EXPECT_EQ(fake::state().closes, 0);
+}
+
 // Every failed open has the audio libraries write their complaints to stderr: on a machine
 // without sound the tries thin out (doubling waits of 5 ms up to 80 ms here: about 8 in 0.4 s,
 // not 80), and a server that comes later is still found within the longest wait.
