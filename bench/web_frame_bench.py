@@ -1,7 +1,7 @@
 """The browser frame's cost in headless Chromium, against floor pages (scripts/bench-web.sh).
 
     python3 bench/web_frame_bench.py [--rounds N] [--seconds S] [--only STATE]
-                                     [--viewport WxH] [--no-start-up]
+                                     [--viewport WxH] [--no-start-up | --start-up-only]
 
 Serves build/web (the shipped page) and build/web-bench/pages (the floor page, clear only or
 with one square, and the game whose state the benchmark sets), and plays them in one headless
@@ -165,6 +165,8 @@ def main():
     parser.add_argument("--viewport", default="1280x800",
                         help="the page's size in CSS pixels (1280x800 shows the canvas 1:1)")
     parser.add_argument("--no-start-up", action="store_true")
+    parser.add_argument("--start-up-only", action="store_true",
+                        help="only the start-up loads, with --rounds loads of each page")
     args = parser.parse_args()
     width, height = (int(n) for n in args.viewport.split("x"))
     build = os.path.join(ROOT, "build")
@@ -184,7 +186,7 @@ def main():
         names = [name for name, _ in FLOORS] + [STATES[k] for k in states]
         samples = {name: [] for name in names}
         warm_up = 0.5
-        for _ in range(args.rounds):
+        for _ in range(0 if args.start_up_only else args.rounds):
             for name, path in FLOORS:
                 open_page(page, server.url + path)
                 time.sleep(warm_up)
@@ -195,7 +197,8 @@ def main():
                 time.sleep(warm_up)
                 page.evaluate("Module._benchStart()")
                 samples[STATES[k]].append(measure(page, gpu, args.seconds))
-        print_table(args.rounds, args.seconds, names, samples)
+        if not args.start_up_only:
+            print_table(args.rounds, args.seconds, names, samples)
         if args.no_start_up:
             return
 

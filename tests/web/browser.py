@@ -179,6 +179,7 @@ class Page:
         self.exceptions = []
         self.console = []
         self.requests = []
+        self.held = []  # requests the Fetch domain holds (see hold_requests), oldest first
         for domain in ("Page", "Runtime", "Network"):
             self.call(f"{domain}.enable")
 
@@ -196,6 +197,8 @@ class Page:
                 continue
             if msg["method"] == "Runtime.exceptionThrown":
                 self.exceptions.append(msg["params"]["exceptionDetails"])
+            elif msg["method"] == "Fetch.requestPaused":
+                self.held.append(msg["params"])
             elif msg["method"] == "Network.requestWillBeSent":
                 self.requests.append(msg["params"]["request"]["url"])
             elif msg["method"] == "Runtime.consoleAPICalled":
@@ -261,6 +264,15 @@ class Page:
         self.frames()
         self.touch("touchEnd", [])
 
+    def hold_requests(self, url_pattern):
+        """Holds every request whose address matches url_pattern (a wildcard pattern; None: no
+        more) until the test answers it with Fetch.continueRequest, fulfillRequest or
+        failRequest; the held ones gather in self.held as pump_events files them."""
+        if url_pattern is None:
+            self.call("Fetch.disable")
+        else:
+            self.call("Fetch.enable", {"patterns": [{"urlPattern": url_pattern}]})
+
     def throttle(self, bytes_per_second):
         """Limits downloads to bytes_per_second, with the cache off so that every byte comes
         through the limit (None: no limit, the cache on)."""
@@ -275,6 +287,7 @@ class Page:
         self.exceptions.clear()
         self.console.clear()
         self.requests.clear()
+        self.held.clear()
         self.call("Page.navigate", {"url": url})
         deadline = time.monotonic() + timeout
         while True:

@@ -8,13 +8,14 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 import urllib.request
 
 # The end-to-end harness's helpers (wait_until, Image) serve here too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from browser import Chromium, StaticServer  # noqa: E402
-from harness import wait_until  # noqa: E402
+from harness import HarnessError, wait_until  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # The build's folder, or another such as the web zip unpacked (ZORP_WEB_DIR=folder).
@@ -31,6 +32,9 @@ GAME_SIZE = (1280, 720)
 # A window where the canvas shows the game's pixels one for one, with room for the keys below.
 NATURAL_VIEWPORT = (1280, 800)
 GAME_FILES = ("zorp.js", "zorp.wasm", "zorp.data")
+# Fetched by the game once its first frame is drawn, the sounds first.
+LATE_FILES = ([f"res/sfx/snd/{n}.wav" for n in ("flip", "move", "set", "line", "full", "crash")]
+              + ["res/sfx/mus/Glass Room.mp3", "res/fnt/moon_of_jupiter.ttf"])
 GAME_LINES = ([f"res/sfx/snd/{n}.wav loaded successfully"
                for n in ("flip", "move", "set", "line", "full", "crash")]
               + [f"{s} source added!" for s in ("Flip", "Move", "Set", "Line", "Full", "Crash")]
@@ -101,6 +105,18 @@ def load_game(page, url):
         game_view(page)), 60, interval=0.2, message="the first drawn frame")
 
 
+def game_lines(page, count=len(GAME_LINES)):
+    """The page's standard output once it holds count lines (or after 20 s)."""
+    def lines():
+        page.pump_events()
+        return [text for kind, text in page.console if kind == "log"]
+    try:
+        wait_until(lambda: len(lines()) >= count, 20, message=f"{count} lines of the game")
+    except HarnessError:
+        pass  # the caller's comparison shows what came
+    return lines()
+
+
 def serve_and_open_browser(cls):
     """Gives a test class a server of the web build, a Chromium and a page at the natural size,
     all closed with the class."""
@@ -144,8 +160,8 @@ class PageInBrowser(unittest.TestCase):
         self.assertEqual(wrong, [], "wall and floor squares off their colours")
         self.assertEqual(img.pixel(300, 300), (0, 0, 0))
         # Standard output carries only the game's own lines; raylib's log is not among them.
-        self.page.pump_events()
-        self.assertEqual([text for kind, text in self.page.console if kind == "log"], GAME_LINES)
+        # They come once the sound files, fetched after the first frame, are in.
+        self.assertEqual(game_lines(self.page), GAME_LINES)
 
     def test_the_piece_falls_and_a_held_arrow_moves_it_without_scrolling_the_page(self):
         start = piece_box(self.first)
@@ -259,10 +275,13 @@ class PageInBrowser(unittest.TestCase):
     def test_the_page_loads_only_from_its_own_folder_and_carries_the_game_icon(self):
         self.page.pump_events()
         base = self.server.url
-        names = {url[len(base):] for url in self.page.requests if url.startswith(base)}
-        self.assertEqual([url for url in self.page.requests
-                          if not url.startswith(base) or "/" in url[len(base):]], [])
-        self.assertLessEqual({PAGE, *GAME_FILES}, names)
+        game_lines(self.page)  # the files fetched after the first frame are in
+        names = {urllib.parse.unquote(url[len(base):]) for url in self.page.requests
+                 if url.startswith(base)}
+        self.assertEqual([url for url in self.page.requests if not url.startswith(base)], [])
+        needed = {PAGE, *GAME_FILES, *LATE_FILES} - {""}
+        self.assertLessEqual(needed, names)
+        self.assertLessEqual(names - {""}, needed | {"zorp-48.png", "zorp-256.png"})
         icons = self.page.evaluate("[...document.querySelectorAll('link[rel=icon]')]"
                                    ".map(l => [l.href, l.sizes.value])")
         self.assertEqual(sorted(size for _, size in icons), ["256x256", "48x48"])
@@ -340,6 +359,48 @@ class PageWhileLoadingOrFailing(unittest.TestCase):
         self.assertEqual(record[-1]["canvas"], "visible")
         self.assertEqual(view.pixel(450, 70), WALL_FILL)
         self.assertEqual(self.page.evaluate("document.activeElement.id"), "canvas")
+
+    def test_the_game_plays_before_its_sounds_and_font_arrive_and_without_those_that_fail(self):
+        page = self.page
+        page.hold_requests("*/res/*")
+        self.addCleanup(page.hold_requests, None)
+        first = load_game(page, self.server.url)
+        # Every late file was asked for after the first frame, and none has come.
+        held = wait_until(lambda: (page.pump_events(), len(page.held) == len(LATE_FILES))[1]
+                          and list(page.held), 20, message="the late files' requests")
+        base = urllib.parse.urljoin(self.server.url, PAGE)
+        self.assertEqual([urllib.parse.unquote(r["request"]["url"]) for r in held],
+                         [urllib.parse.urljoin(base, name) for name in LATE_FILES])
+        self.assertEqual(game_lines(page, count=1), [])
+        # The game plays meanwhile, silent.
+        start = piece_box(first)
+        page.hold_key("ArrowRight", 0.4)
+        self.assertGreaterEqual(piece_box(game_view(page))[0] - start[0], 2 * 20)
+
+        # The sounds come; the music is not found and the font's download breaks off.
+        for request in held:
+            name = urllib.parse.unquote(request["request"]["url"]).rsplit("/", 1)[1]
+            if name.endswith(".mp3"):
+                page.call("Fetch.fulfillRequest", {"requestId": request["requestId"],
+                                                   "responseCode": 404, "body": ""})
+            elif name.endswith(".ttf"):
+                page.call("Fetch.failRequest", {"requestId": request["requestId"],
+                                                "errorReason": "ConnectionReset"})
+            else:
+                page.call("Fetch.continueRequest", {"requestId": request["requestId"]})
+        self.assertEqual(game_lines(page, count=12), GAME_LINES[:12])
+        wait_until(lambda: (page.pump_events(), sum("did not download: playing without it" in t
+                                                    for _, t in page.console) == 2)[1], 20,
+                   message="the two failures reported")
+        self.assertEqual(sorted(t for _, t in page.console if "did not download" in t),
+                         ["res/fnt/moon_of_jupiter.ttf did not download: playing without it",
+                          "res/sfx/mus/Glass Room.mp3 did not download: playing without it"])
+        # And the game plays on, its effects now with sound.
+        before = piece_box(game_view(page))
+        page.hold_key("ArrowLeft", 0.4)
+        self.assertLessEqual(piece_box(game_view(page))[0] - before[0], -2 * 20)
+        wait_until(lambda: page.evaluate(AUDIO_STATES) == ["running"], 10,
+                   message="the audio context running")
 
     def test_a_browser_that_cannot_run_the_game_is_told_why_instead_of_a_black_page(self):
         no_data = tempfile.mkdtemp(prefix="zorp-web-no-data-")
