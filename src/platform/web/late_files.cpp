@@ -25,8 +25,8 @@ bool writeFile(const char* name, const void* data, int size) {
   makeFoldersFor(name);
   std::FILE* f = std::fopen(name, "wb");
   if (f == nullptr) return false;
-  const bool whole = std::fwrite(data, 1, static_cast<std::size_t>(size), f) ==
-                     static_cast<std::size_t>(size);
+  const bool whole =
+      std::fwrite(data, 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
   return std::fclose(f) == 0 && whole;
 }
 
