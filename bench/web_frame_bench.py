@@ -1,7 +1,8 @@
 """The browser frame's cost in headless Chromium, against floor pages (scripts/bench-web.sh).
 
     python3 bench/web_frame_bench.py [--rounds N] [--seconds S] [--only STATE]
-                                     [--viewport WxH] [--no-start-up | --start-up-only]
+                                     [--viewport WxH] [--start-up-rounds N]
+                                     [--no-start-up | --start-up-only]
 
 Serves build/web (the shipped page) and build/web-bench/pages (the floor page, clear only or
 with one square, and the game whose state the benchmark sets), and plays them in one headless
@@ -13,8 +14,8 @@ time per frame (all its threads, from /proc), frames per second, the frame inter
 p95, p99 and maximum (of all rounds' frames together, from requestAnimationFrame), and the
 ratios to the one-square floor within each round: their median and, as a measure of the noise,
 their range over the rounds. Then it loads the floor, the one-square floor and the shipped game
-afresh, in turn, N times each with the browser's cache off, for the time from navigation to
-the first frame drawn.
+afresh, in turn, with the browser's cache off, for the time from navigation to the first frame
+drawn: 30 times each by default, as single loads scatter far more than frames do.
 """
 
 import argparse
@@ -165,8 +166,10 @@ def main():
     parser.add_argument("--viewport", default="1280x800",
                         help="the page's size in CSS pixels (1280x800 shows the canvas 1:1)")
     parser.add_argument("--no-start-up", action="store_true")
+    parser.add_argument("--start-up-rounds", type=int, default=30,
+                        help="fresh loads of each page for the start-up (about 1 s a round)")
     parser.add_argument("--start-up-only", action="store_true",
-                        help="only the start-up loads, with --rounds loads of each page")
+                        help="only the start-up loads")
     args = parser.parse_args()
     width, height = (int(n) for n in args.viewport.split("x"))
     build = os.path.join(ROOT, "build")
@@ -205,7 +208,7 @@ def main():
         page.call("Network.setCacheDisabled", {"cacheDisabled": True})
         kinds = FLOORS + [("game (shipped page)", SHIPPED)]
         first = {name: [] for name, _ in kinds}
-        for r in range(args.rounds):
+        for r in range(args.start_up_rounds):
             # Each round begins with another page: the first load after the rounds' pages
             # costs more.
             for name, path in kinds[r % 3:] + kinds[:r % 3]:
@@ -214,7 +217,7 @@ def main():
                 page.navigate("about:blank")
                 open_page(page, server.url + path)
                 first[name].append(page.evaluate("benchFirstFrame"))
-        print(f"\nStart-up, median of {args.rounds} fresh loads each (cache off): ms from "
+        print(f"\nStart-up, median of {args.start_up_rounds} fresh loads each (cache off): ms from "
               f"navigation to the first frame drawn; the game's ratio to each floor in the same "
               f"round, median [range]")
         for name, _ in kinds:

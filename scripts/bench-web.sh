@@ -13,5 +13,5 @@ echo "[bench] building the benchmark's pages into build/web-bench"
 cmake --preset web -B build/web-bench -DZORP_BENCH=ON -DZORP_WERROR="${ZORP_WERROR:-OFF}" \
   -DZORP_WEB_DIR="$here/build/web-bench/web" >/dev/null
 cmake --build build/web-bench -j"$(nproc)" --target web_floor web_game_bench >/dev/null
-echo "[bench] running (about three minutes)"
+echo "[bench] running (about three and a half minutes)"
 python3 -B bench/web_frame_bench.py "$@"
