@@ -180,6 +180,8 @@ class Page:
         self.console = []
         self.requests = []
         self.held = []  # requests the Fetch domain holds (see hold_requests), oldest first
+        self.context = None  # the id of the page's JavaScript context
+        self.left = set()  # the contexts of the pages navigate() left: their events are dropped
         for domain in ("Page", "Runtime", "Network"):
             self.call(f"{domain}.enable")
 
@@ -195,16 +197,25 @@ class Page:
                 return
             if msg.get("sessionId") != self.session:
                 continue
-            if msg["method"] == "Runtime.exceptionThrown":
-                self.exceptions.append(msg["params"]["exceptionDetails"])
-            elif msg["method"] == "Fetch.requestPaused":
-                self.held.append(msg["params"])
-            elif msg["method"] == "Network.requestWillBeSent":
-                self.requests.append(msg["params"]["request"]["url"])
-            elif msg["method"] == "Runtime.consoleAPICalled":
-                args = msg["params"]["args"]
-                self.console.append((msg["params"]["type"],
-                                     " ".join(str(a.get("value", a.get("description"))) for a in args)))
+            method, params = msg["method"], msg["params"]
+            if method == "Runtime.executionContextCreated":
+                if params["context"].get("auxData", {}).get("isDefault"):
+                    self.context = params["context"]["id"]
+            elif method in ("Runtime.exceptionThrown", "Runtime.consoleAPICalled"):
+                details = params.get("exceptionDetails", params)
+                # What a page left by navigate() says meanwhile is not the new page's (say,
+                # its files arriving late once a test lifts a download limit).
+                if details.get("executionContextId") in self.left:
+                    continue
+                if method == "Runtime.exceptionThrown":
+                    self.exceptions.append(details)
+                else:
+                    self.console.append((params["type"], " ".join(
+                        str(a.get("value", a.get("description"))) for a in params["args"])))
+            elif method == "Fetch.requestPaused":
+                self.held.append(params)
+            elif method == "Network.requestWillBeSent":
+                self.requests.append(params["request"]["url"])
 
     def add_script(self, source):
         """Runs source in every document the tab opens from now on, before the page's own;
@@ -284,6 +295,8 @@ class Page:
     def navigate(self, url, timeout=30.0):
         """Opens url and waits for its load event; forgets the events of the page before."""
         self.pump_events()
+        if self.context is not None:
+            self.left.add(self.context)
         self.exceptions.clear()
         self.console.clear()
         self.requests.clear()

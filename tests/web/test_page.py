@@ -371,11 +371,12 @@ class PageWhileLoadingOrFailing(unittest.TestCase):
         base = urllib.parse.urljoin(self.server.url, PAGE)
         self.assertEqual([urllib.parse.unquote(r["request"]["url"]) for r in held],
                          [urllib.parse.urljoin(base, name) for name in LATE_FILES])
-        self.assertEqual(game_lines(page, count=1), [])
-        # The game plays meanwhile, silent.
+        # The game plays meanwhile, and loads no sound before its files are in.
         start = piece_box(first)
         page.hold_key("ArrowRight", 0.4)
         self.assertGreaterEqual(piece_box(game_view(page))[0] - start[0], 2 * 20)
+        page.pump_events()
+        self.assertEqual([text for kind, text in page.console if kind == "log"], [])
 
         # The sounds come; the music is not found and the font's download breaks off.
         for request in held:
