@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/byte_order.h"
+
 namespace {
 
 using Byte = unsigned char;
@@ -24,18 +26,6 @@ bool readAt(std::istream& in, std::uint64_t at, Byte* out, std::size_t n) {
 }
 
 bool tagIs(const Byte* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
-
-std::uint32_t le32(const Byte* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
-}
-
-std::uint32_t be32(const Byte* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         std::uint32_t{p[3]};
-}
-
-std::uint64_t le64(const Byte* p) { return le32(p) | (std::uint64_t{le32(p + 4)} << 32); }
 
 // ID3v2 sizes use seven bits per byte.
 std::uint32_t syncSafe(const Byte* p) {
@@ -104,10 +94,6 @@ bool mp3CutShort(std::istream& in, std::uint64_t size, const Byte* head) {
   if (readAt(in, start + 4 + 32, tag, 14) && tagIs(tag, "VBRI")) return be32(tag + 10) > held;
   return false;
 }
-
-std::uint16_t le16(const Byte* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-std::uint16_t be16(const Byte* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
 
 // The tail of the KSDATAFORMAT_SUBTYPE_PCM GUID, after its two-byte format tag.
 constexpr Byte kPcmGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,

@@ -1,5 +1,6 @@
 #include "game/font_check.h"
 
+#include "core/byte_order.h"
 #include "game/font_glyph_check.h"
 
 #include <cstdint>
@@ -7,19 +8,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::uint32_t readU32(const std::vector<unsigned char>& d, std::size_t at) {
-  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
-         (std::uint32_t{d[at + 2]} << 8) | std::uint32_t{d[at + 3]};
-}
-
-std::uint16_t readU16(const std::vector<unsigned char>& d, std::size_t at) {
-  return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
-}
-
-}  // namespace
 
 std::uint32_t fontTableChecksum(const std::vector<unsigned char>& d, std::size_t offset,
                                 std::size_t length, bool isHead) {
@@ -42,12 +30,12 @@ FontFileCheck checkFontFile(const char* path) {
   const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
   if (d.size() < 12) return FontFileCheck::Damaged;
-  const std::uint32_t version = readU32(d, 0);
+  const std::uint32_t version = be32(d.data() + 0);
   if (version != 0x00010000u && version != 0x74727565u /* true */ &&
       version != 0x4F54544Fu /* OTTO */)
     return FontFileCheck::Damaged;
 
-  const std::size_t tables = readU16(d, 4);
+  const std::size_t tables = be16(d.data() + 4);
   if (12 + tables * 16 > d.size()) return FontFileCheck::Damaged;
   bool hasCmap = false, hasHead = false, hasHhea = false, hasHmtx = false, hasMaxp = false;
   bool hasGlyf = false, hasLoca = false;
@@ -55,9 +43,9 @@ FontFileCheck checkFontFile(const char* path) {
     const std::size_t record = 12 + i * 16;
     const std::string tag(d.begin() + static_cast<std::ptrdiff_t>(record),
                           d.begin() + static_cast<std::ptrdiff_t>(record + 4));
-    const std::uint32_t checksum = readU32(d, record + 4);
-    const std::size_t offset = readU32(d, record + 8);
-    const std::size_t length = readU32(d, record + 12);
+    const std::uint32_t checksum = be32(d.data() + record + 4);
+    const std::size_t offset = be32(d.data() + record + 8);
+    const std::size_t length = be32(d.data() + record + 12);
     if (offset > d.size() || length > d.size() - offset) return FontFileCheck::Damaged;
     if (fontTableChecksum(d, offset, length, tag == "head") != checksum)
       return FontFileCheck::Damaged;

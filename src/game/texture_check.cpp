@@ -4,12 +4,9 @@
 #include <cstring>
 #include <fstream>
 
-namespace {
+#include "core/byte_order.h"
 
-std::uint32_t be32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         std::uint32_t{p[3]};
-}
+namespace {
 
 // The bit depths each PNG colour type allows.
 bool depthFitsColorType(unsigned depth, unsigned colorType) {

@@ -6,23 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "fuzz_input.h"
 #include "game/font_check.h"
 #include "raylib.h"
 
 namespace {
 
-std::uint32_t be32(const std::vector<unsigned char>& d, std::size_t at) {
-  return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
-         (std::uint32_t{d[at + 2]} << 8) | std::uint32_t{d[at + 3]};
-}
-
 void repairChecksums(std::vector<unsigned char>& d) {
   if (d.size() < 12) return;
   const std::size_t tables = (std::size_t{d[4]} << 8) | d[5];
   for (std::size_t i = 0; i < tables && 12 + i * 16 + 16 <= d.size(); ++i) {
     const std::size_t record = 12 + i * 16;
-    const std::size_t offset = be32(d, record + 8), length = be32(d, record + 12);
+    const std::size_t offset = be32(d.data() + record + 8), length = be32(d.data() + record + 12);
     if (offset > d.size() || length > d.size() - offset) continue;
     const bool head =
         d[record] == 'h' && d[record + 1] == 'e' && d[record + 2] == 'a' && d[record + 3] == 'd';
