@@ -22,12 +22,10 @@ void frame() {
 int main() {
   SetTraceLogLevel(LOG_WARNING);
   drawsSquare = emscripten_run_script_int("location.search.includes('square')") != 0;
-  // As the game opens its window and the browser entry point then sets it up.
-  SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT);
+  // As the browser entry point opens the game's window: a fixed canvas, paced by the browser.
+  SetConfigFlags(FLAG_VSYNC_HINT);
   InitWindow(1280, 720, "ZORP!");
   SetTargetFPS(0);
-  ClearWindowState(FLAG_WINDOW_RESIZABLE);
-  SetWindowSize(1280, 720);
   emscripten_set_main_loop(frame, 0, true);
   return 0;
 }

@@ -54,10 +54,9 @@ int main() {
   SetTraceLogCallback(quietLog);
   seedRandom(20240611);
   game = std::make_unique<Game>();
+  game->windowFlags = FLAG_VSYNC_HINT;  // the shipped page's fixed canvas
   startGame(*game, timing);
   SetTargetFPS(0);
-  ClearWindowState(FLAG_WINDOW_RESIZABLE);
-  SetWindowSize(1280, 720);
   emscripten_set_main_loop(frame, 0, true);
   return 0;
 }
